@@ -1,0 +1,102 @@
+#include "tools/phasewright-host/PluginHost.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct Deliverable
+{
+    const char* format;
+    const char* path;
+};
+
+void PrintTo (const Deliverable& d, std::ostream* os) { *os << d.format; }
+
+class Deliverables : public ::testing::TestWithParam<Deliverable>
+{
+protected:
+    void SetUp() override
+    {
+        const juce::File file (GetParam().path);
+        ASSERT_TRUE (file.exists()) << file.getFullPathName();
+
+        juce::String error;
+        instance = pluginHost.load (file, 48000.0, 512, error);
+        ASSERT_NE (instance, nullptr) << error;
+        report = host::PluginHost::describe (*instance);
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    host::PluginHost pluginHost;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    host::PluginReport report;
+};
+
+TEST_P (Deliverables, LoadWithTheirIdentity)
+{
+    const auto& d = report.description;
+    EXPECT_EQ (report.formatName, GetParam().format);
+    EXPECT_EQ (d.name, "Zelk Phasewright");
+    EXPECT_EQ (d.manufacturerName, "Zelk Audio GmbH");
+    EXPECT_FALSE (d.isInstrument);
+    EXPECT_EQ (report.numInputChannels, 2);
+    EXPECT_EQ (report.numOutputChannels, 2);
+    EXPECT_FALSE (report.acceptsMidi);
+    EXPECT_FALSE (report.producesMidi);
+    EXPECT_EQ (report.tailSeconds, 0.0);
+    EXPECT_EQ (report.latencySamples, 0);
+    EXPECT_TRUE (report.hasEditor);
+
+    for (const auto& name : report.programNames)
+        EXPECT_TRUE (name.isEmpty());
+}
+
+TEST_P (Deliverables, AcceptMatchingLayoutsOnly)
+{
+    EXPECT_EQ (report.acceptedLayouts,
+               juce::StringArray ({ "mono/mono", "stereo/stereo", "5.1/5.1" }));
+    EXPECT_EQ (report.refusedLayouts, juce::StringArray ({ "stereo/mono" }));
+}
+
+INSTANTIATE_TEST_SUITE_P (Both,
+                          Deliverables,
+                          ::testing::Values (Deliverable{ "VST3", PHASEWRIGHT_VST3_FILE },
+                                             Deliverable{ "VST", PHASEWRIGHT_VST_FILE }),
+                          [] (const auto& info) { return std::string (info.param.format); });
+
+class Vst3Deliverable : public Deliverables
+{
+};
+
+TEST_P (Vst3Deliverable, IsAnFxWithTheHostBypassAsItsOnlyParameter)
+{
+    EXPECT_EQ (report.description.version, "1.0.73");
+    EXPECT_EQ (report.description.category, "Fx");
+    EXPECT_EQ (report.parameterNames, juce::StringArray ({ "Bypass" }));
+    EXPECT_NE (instance->getBypassParameter(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P (Vst3,
+                          Vst3Deliverable,
+                          ::testing::Values (Deliverable{ "VST3", PHASEWRIGHT_VST3_FILE }));
+
+class Vst2Deliverable : public Deliverables
+{
+};
+
+TEST_P (Vst2Deliverable, ReportsItsVst2Identity)
+{
+    EXPECT_EQ (report.vst2UniqueId, host::fourCharacterCode ("PHWR"));
+    EXPECT_EQ (report.vst2UniqueId, 0x50485752);
+    EXPECT_EQ (report.vst2Version, 173);
+    EXPECT_EQ (report.vst2VendorVersion, 173);
+    EXPECT_EQ (report.vst2Category, 1);
+    EXPECT_TRUE (report.vst2CanBypass);
+    EXPECT_EQ (report.numPrograms, 1);
+    EXPECT_TRUE (report.parameterNames.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Vst2,
+                          Vst2Deliverable,
+                          ::testing::Values (Deliverable{ "VST", PHASEWRIGHT_VST_FILE }));
+} // namespace

@@ -1,0 +1,220 @@
+#include "tools/phasewright-host/PluginHost.h"
+
+#include <pluginterfaces/vst2.x/aeffectx.h>
+
+namespace host
+{
+namespace
+{
+bool isVst2 (const juce::AudioPluginInstance& instance)
+{
+    return instance.getPluginDescription().pluginFormatName == "VST";
+}
+
+void addVst2Answers (juce::AudioPluginInstance& instance, PluginReport& report)
+{
+    auto* effect = static_cast<AEffect*> (instance.getPlatformSpecificData());
+
+    if (effect == nullptr)
+        return;
+
+    report.vst2UniqueId = effect->uniqueID;
+    report.vst2Version = effect->version;
+    report.vst2VendorVersion =
+        (int) effect->dispatcher (effect, effGetVendorVersion, 0, 0, nullptr, 0.0f);
+    report.vst2Category =
+        (int) effect->dispatcher (effect, effGetPlugCategory, 0, 0, nullptr, 0.0f);
+
+    char bypass[] = "bypass";
+    report.vst2CanBypass = effect->dispatcher (effect, effCanDo, 0, 0, bypass, 0.0f) > 0;
+}
+
+VstSpeakerArrangement toVstArrangement (const juce::AudioChannelSet& set)
+{
+    using Set = juce::AudioChannelSet;
+    VstSpeakerArrangement arrangement{};
+    arrangement.numChannels = set.size();
+
+    auto speakerType = [] (Set::ChannelType type)
+    {
+        switch (type)
+        {
+            case Set::left:
+                return (int) kSpeakerL;
+            case Set::right:
+                return (int) kSpeakerR;
+            case Set::centre:
+                return (int) kSpeakerC;
+            case Set::LFE:
+                return (int) kSpeakerLfe;
+            case Set::leftSurround:
+                return (int) kSpeakerLs;
+            case Set::rightSurround:
+                return (int) kSpeakerRs;
+            default:
+                return (int) kSpeakerM;
+        }
+    };
+
+    if (set == Set::mono())
+        arrangement.type = kSpeakerArrMono;
+    else if (set == Set::stereo())
+        arrangement.type = kSpeakerArrStereo;
+    else if (set == Set::create5point1())
+        arrangement.type = kSpeakerArr51;
+    else
+        arrangement.type = kSpeakerArrUserDefined;
+
+    for (int i = 0; i < arrangement.numChannels && i < kVstSpeakerArrangementSlots; ++i)
+        arrangement.speakers[i].type = speakerType (set.getTypeOfChannel (i));
+
+    return arrangement;
+}
+
+// A VST 2.4 plug-in answers a proposed layout only through the speaker-arrangement request;
+// JUCE's VST 2.4 hosting merely compares channel counts, so ask the plug-in itself.
+bool vst2AcceptsLayout (AEffect& effect, const NamedLayout& layout)
+{
+    auto input = toVstArrangement (layout.input);
+    auto output = toVstArrangement (layout.output);
+    return effect
+               .dispatcher (&effect, effSetSpeakerArrangement, 0, (VstIntPtr) &input, &output, 0.0f)
+           != 0;
+}
+
+void probeLayouts (juce::AudioPluginInstance& instance, PluginReport& report)
+{
+    auto* effect =
+        isVst2 (instance) ? static_cast<AEffect*> (instance.getPlatformSpecificData()) : nullptr;
+
+    for (const auto& layout : probedLayouts())
+    {
+        juce::AudioProcessor::BusesLayout buses;
+        buses.inputBuses.add (layout.input);
+        buses.outputBuses.add (layout.output);
+
+        const auto accepted = effect != nullptr ? vst2AcceptsLayout (*effect, layout)
+                                                : instance.checkBusesLayoutSupported (buses);
+        (accepted ? report.acceptedLayouts : report.refusedLayouts).add (layout.name);
+    }
+
+    if (effect != nullptr)
+        vst2AcceptsLayout (
+            *effect,
+            { "stereo/stereo", juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo() });
+}
+
+juce::String yesNo (bool value) { return value ? "yes" : "no"; }
+} // namespace
+
+std::vector<NamedLayout> probedLayouts()
+{
+    using Set = juce::AudioChannelSet;
+    return { { "mono/mono", Set::mono(), Set::mono() },
+             { "stereo/stereo", Set::stereo(), Set::stereo() },
+             { "5.1/5.1", Set::create5point1(), Set::create5point1() },
+             { "stereo/mono", Set::stereo(), Set::mono() } };
+}
+
+int fourCharacterCode (const char* code) { return (int) juce::ByteOrder::bigEndianInt (code); }
+
+PluginHost::PluginHost()
+{
+    formats.addFormat (new juce::VST3PluginFormat());
+    formats.addFormat (new juce::VSTPluginFormat());
+}
+
+std::unique_ptr<juce::AudioPluginInstance> PluginHost::load (const juce::File& pluginFile,
+                                                             double sampleRate,
+                                                             int blockSize,
+                                                             juce::String& errorMessage)
+{
+    for (auto* format : formats.getFormats())
+    {
+        if (!format->fileMightContainThisPluginType (pluginFile.getFullPathName()))
+            continue;
+
+        juce::OwnedArray<juce::PluginDescription> found;
+        format->findAllTypesForFile (found, pluginFile.getFullPathName());
+
+        if (found.isEmpty())
+            continue;
+
+        return formats.createPluginInstance (*found.getFirst(),
+                                             sampleRate,
+                                             blockSize,
+                                             errorMessage);
+    }
+
+    errorMessage = "no VST 3 or VST 2.4 plug-in found in " + pluginFile.getFullPathName();
+    return nullptr;
+}
+
+PluginReport PluginHost::describe (juce::AudioPluginInstance& instance)
+{
+    PluginReport report;
+    report.description = instance.getPluginDescription();
+    report.formatName = report.description.pluginFormatName;
+    report.numInputChannels = instance.getTotalNumInputChannels();
+    report.numOutputChannels = instance.getTotalNumOutputChannels();
+    report.numPrograms = instance.getNumPrograms();
+
+    for (int i = 0; i < report.numPrograms; ++i)
+        report.programNames.add (instance.getProgramName (i));
+
+    report.acceptsMidi = instance.acceptsMidi();
+    report.producesMidi = instance.producesMidi();
+    report.tailSeconds = instance.getTailLengthSeconds();
+    report.latencySamples = instance.getLatencySamples();
+    report.hasEditor = instance.hasEditor();
+
+    for (auto* parameter : instance.getParameters())
+        report.parameterNames.add (parameter->getName (64));
+
+    probeLayouts (instance, report);
+
+    if (isVst2 (instance))
+        addVst2Answers (instance, report);
+
+    return report;
+}
+
+juce::String PluginHost::format (const PluginReport& report)
+{
+    const auto& d = report.description;
+    juce::String text;
+    auto line = [&text] (const juce::String& key, const juce::String& value)
+    { text << key << ": " << value << "\n"; };
+
+    line ("format", report.formatName);
+    line ("name", d.name);
+    line ("manufacturer", d.manufacturerName);
+    line ("version", d.version);
+    line ("category", d.category);
+    line ("unique id", juce::String::toHexString (d.uniqueId));
+    line ("instrument", yesNo (d.isInstrument));
+    line ("input channels", juce::String (report.numInputChannels));
+    line ("output channels", juce::String (report.numOutputChannels));
+    line ("accepted layouts", report.acceptedLayouts.joinIntoString (", "));
+    line ("refused layouts", report.refusedLayouts.joinIntoString (", "));
+    line ("programs", juce::String (report.numPrograms));
+    line ("program names", "\"" + report.programNames.joinIntoString ("\", \"") + "\"");
+    line ("accepts midi", yesNo (report.acceptsMidi));
+    line ("produces midi", yesNo (report.producesMidi));
+    line ("tail seconds", juce::String (report.tailSeconds));
+    line ("latency samples", juce::String (report.latencySamples));
+    line ("has editor", yesNo (report.hasEditor));
+    line ("parameters", report.parameterNames.joinIntoString (", "));
+
+    if (report.formatName == "VST")
+    {
+        line ("vst2 unique id", juce::String (report.vst2UniqueId));
+        line ("vst2 version", juce::String (report.vst2Version));
+        line ("vst2 vendor version", juce::String (report.vst2VendorVersion));
+        line ("vst2 category", juce::String (report.vst2Category));
+        line ("vst2 can bypass", yesNo (report.vst2CanBypass));
+    }
+
+    return text;
+}
+} // namespace host

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+#include <vector>
+
+namespace host
+{
+/** What a host learns about a loaded plug-in file: its description and the answers of one
+    instance. */
+struct PluginReport
+{
+    juce::PluginDescription description;
+    juce::String formatName;
+    int vst2UniqueId = 0;      // VST 2.4 only: the effect's unique id
+    int vst2Version = 0;       // VST 2.4 only: the effect's version number
+    int vst2VendorVersion = 0; // VST 2.4 only: the answer to the vendor-version request
+    int vst2Category = 0;      // VST 2.4 only: the answer to the category request
+    bool vst2CanBypass = false;
+    int numInputChannels = 0;
+    int numOutputChannels = 0;
+    juce::StringArray acceptedLayouts;
+    juce::StringArray refusedLayouts;
+    int numPrograms = 0;
+    juce::StringArray programNames;
+    bool acceptsMidi = false;
+    bool producesMidi = false;
+    double tailSeconds = 0.0;
+    int latencySamples = 0;
+    bool hasEditor = false;
+    juce::StringArray parameterNames;
+};
+
+/** Loads built plug-in files (VST 3 bundles and VST 2.4 shared objects) through JUCE's own
+    hosting code, as a host does. Must be used on the message thread. */
+class PluginHost
+{
+public:
+    PluginHost();
+
+    /** Creates an instance of the first plug-in in the file, prepared for nothing yet.
+        Returns null and fills errorMessage when the file cannot be loaded. */
+    std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& pluginFile,
+                                                     double sampleRate,
+                                                     int blockSize,
+                                                     juce::String& errorMessage);
+
+    /** Describes a loaded instance. */
+    static PluginReport describe (juce::AudioPluginInstance& instance);
+
+    /** The report as `key: value` lines, the form the host tool prints. */
+    static juce::String format (const PluginReport& report);
+
+private:
+    juce::AudioPluginFormatManager formats;
+};
+
+/** A named bus layout used to probe what a plug-in accepts. */
+struct NamedLayout
+{
+    juce::String name;
+    juce::AudioChannelSet input;
+    juce::AudioChannelSet output;
+};
+
+/** The layouts the host tool probes: mono, stereo and 5.1 in and out, and stereo in with mono
+    out. */
+std::vector<NamedLayout> probedLayouts();
+
+/** Four characters read as a big-endian 32-bit number, as VST 2.4 ids are formed. */
+int fourCharacterCode (const char* code);
+} // namespace host
