@@ -63,6 +63,12 @@ target_link_libraries(Phasewright
         PkgConfig::SOXR
         Boost::serialization)
 
+# Debian's JUCE builds its FLAC, Ogg Vorbis, PNG and JPEG support against the system libraries
+# instead of bundling their sources, so they are linked here.
+pkg_check_modules(JUCE_SYSTEM_CODECS REQUIRED IMPORTED_TARGET
+    flac vorbisenc vorbisfile vorbis ogg libpng libjpeg)
+target_link_libraries(Phasewright PUBLIC PkgConfig::JUCE_SYSTEM_CODECS)
+
 target_include_directories(Phasewright PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
 
 # Usage requirements of the library for its other front ends (tests, tools, benchmarks): the
