@@ -7,6 +7,13 @@
 namespace
 {
 const char* const pluginName = "Zelk Phasewright";
+
+// Processed and unprocessed output alike leave 9 dB quieter, leaving headroom for the
+// correction's gain above 0 dB.
+const float outputGain = juce::Decibels::decibelsToGain (-9.0f);
+
+// The impulse responses are used as they are, without a fade at their end.
+constexpr float noTaper = 1.0f;
 } // namespace
 
 PhasewrightAudioProcessor::PhasewrightAudioProcessor()
@@ -20,15 +27,120 @@ PhasewrightAudioProcessor::~PhasewrightAudioProcessor() = default;
 
 const juce::String PhasewrightAudioProcessor::getName() const { return pluginName; }
 
-void PhasewrightAudioProcessor::prepareToPlay (double, int) {}
+void PhasewrightAudioProcessor::prepareToPlay (double sampleRate,
+                                               int maximumExpectedSamplesPerBlock)
+{
+    const juce::ScopedLock lock (processLock);
 
-void PhasewrightAudioProcessor::releaseResources() {}
+    // A host must never see an exception: an allocation failure while the planner measures its
+    // costs, for instance, ends as a failed load that leaves the audio untouched.
+    try
+    {
+        prepareEngine (sampleRate, maximumExpectedSamplesPerBlock);
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "Failed to prepare the impulse response: " << e.what() << std::endl;
+        failLoad();
+    }
+    catch (...)
+    {
+        std::cerr << "Failed to prepare the impulse response" << std::endl;
+        failLoad();
+    }
+}
+
+void PhasewrightAudioProcessor::prepareEngine (double sampleRate, int blockSize)
+{
+    // Comparisons with a NaN are false, so a NaN rate on either side makes a new engine.
+    const auto keepEngine =
+        convolutionEngine != nullptr && convolutionEngine->sample_rate() == sampleRate
+        && convolutionEngine->block_size() == static_cast<std::size_t> (blockSize);
+
+    if (!keepEngine)
+    {
+        auto previous = std::move (convolutionEngine);
+        convolutionEngine = std::make_unique<kestrix::Convolution_engine> (sampleRate, blockSize);
+    }
+
+    const auto ir = loadInternalIR();
+
+    if (ir.isEmpty())
+    {
+        failLoad();
+        return;
+    }
+
+    if (convolutionEngine->block_size() != 0)
+        convolutionEngine->load_impulse_response (ir.buffer,
+                                                  ir.sampleRate,
+                                                  getTotalNumOutputChannels(),
+                                                  noTaper);
+
+    dryDelay.setDelay (convolutionEngine->ir_length() >> 1);
+}
+
+void PhasewrightAudioProcessor::failLoad()
+{
+    convolutionEngine.reset();
+    dryDelay.setDelay (0);
+}
+
+void PhasewrightAudioProcessor::releaseResources()
+{
+    const juce::ScopedLock lock (processLock);
+    convolutionEngine.reset();
+}
 
 void PhasewrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels();
          ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
+
+    const juce::ScopedLock lock (processLock);
+
+    if (convolutionEngine == nullptr || hardBypass.load())
+        return;
+
+    wet.makeCopyOf (buffer, true);
+    dry.makeCopyOf (buffer, true);
+
+    convolutionEngine->process (wet, buffer.getNumChannels());
+    dryDelay.process (dry);
+
+    const auto enabled = processingEnabled.load();
+    composeBlock (buffer, enabled);
+    wasProcessingEnabled = enabled;
+
+    buffer.applyGain (outputGain);
+}
+
+void PhasewrightAudioProcessor::composeBlock (juce::AudioBuffer<float>& block, bool enabled)
+{
+    if (enabled == wasProcessingEnabled)
+    {
+        block.makeCopyOf (enabled ? wet : dry, true);
+        return;
+    }
+
+    // One block of linear cross-fade, each channel within itself.
+    const auto& fadeIn = enabled ? wet : dry;
+    const auto& fadeOut = enabled ? dry : wet;
+    const auto numSamples = block.getNumSamples();
+    block.clear();
+
+    for (int channel = 0; channel < block.getNumChannels(); ++channel)
+    {
+        block.addFromWithRamp (channel, 0, fadeIn.getReadPointer (channel), numSamples, 0.0f, 1.0f);
+        block
+            .addFromWithRamp (channel, 0, fadeOut.getReadPointer (channel), numSamples, 1.0f, 0.0f);
+    }
+}
+
+void PhasewrightAudioProcessor::reloadImpulseResponse()
+{
+    prepareToPlay (getSampleRate(), getBlockSize());
 }
 
 double PhasewrightAudioProcessor::getTailLengthSeconds() const { return 0.0; }
@@ -59,17 +171,5 @@ bool PhasewrightAudioProcessor::isBusesLayoutSupported (const BusesLayout& layou
     return layouts.getMainOutputChannelSet() == layouts.getMainInputChannelSet()
            && layouts.getMainInputChannels() > 0;
 }
-
-void PhasewrightAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    juce::ignoreUnused (destData);
-}
-
-void PhasewrightAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    juce::ignoreUnused (data, sizeInBytes);
-}
-
-void PhasewrightAudioProcessor::refreshEditor() {}
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new PhasewrightAudioProcessor(); }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/Convolution_engine.h"
+#include "processor/DelayBank.h"
+#include "processor/ImpulseResponse.h"
 #include "processor/ModelEnumerations.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 /** The plug-in's audio processor: one per instance a host opens.
 
@@ -13,6 +17,10 @@
     setStateInformation on a host thread, while the audio thread reads them once per block.
     The processor declares no parameters; the only one a host sees is the bypass that the
     framework's wrappers add.
+
+    processLock is held for the whole of prepareToPlay, releaseResources and processBlock, so the
+    engine and the delay lines are never used by two threads at once; irNameLock is taken only
+    inside it. No operation lets an exception reach the host.
 */
 class PhasewrightAudioProcessor : public juce::AudioProcessor
 {
@@ -51,8 +59,40 @@ public:
     std::atomic<std::int32_t> speakerModel{ WRN };
     std::atomic<std::int32_t> bassModel{ Natural_Bass };
 
+    /** Loads the impulse response that the three model settings name from the embedded
+        resources; an empty one when there is none or it cannot be read. */
+    ImpulseResponse loadInternalIR();
+
+    /** Prepares again with the current sample rate and block size, reloading the impulse
+        response. */
+    void reloadImpulseResponse();
+
+    /** The engine of the last preparation, or null; for inspection while no block runs. */
+    const kestrix::Convolution_engine* getConvolutionEngine() const
+    {
+        return convolutionEngine.get();
+    }
+
+    /** The dry path's delay lines; for inspection while no block runs. */
+    const DelayBank& getDryDelay() const { return dryDelay; }
+
 private:
+    void prepareEngine (double sampleRate, int blockSize);
+    void failLoad();
+    void composeBlock (juce::AudioBuffer<float>& block, bool enabled);
     void refreshEditor();
+
+    juce::CriticalSection irNameLock;
+    juce::String currentIRName;
+    juce::CriticalSection processLock;
+    std::unique_ptr<kestrix::Convolution_engine> convolutionEngine;
+    DelayBank dryDelay;
+    bool wasProcessingEnabled = true;
+
+    // Scratch copies of the block; they keep their storage between blocks so that the audio
+    // thread allocates only when a block is larger than any before it.
+    juce::AudioBuffer<float> wet;
+    juce::AudioBuffer<float> dry;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhasewrightAudioProcessor)
 };

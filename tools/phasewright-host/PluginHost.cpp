@@ -1,6 +1,10 @@
 #include "tools/phasewright-host/PluginHost.h"
 
 #include <pluginterfaces/vst2.x/aeffectx.h>
+#include <pluginterfaces/vst2.x/vstfxstore.h>
+
+#include <cstddef>
+#include <cstring>
 
 namespace host
 {
@@ -105,7 +109,119 @@ void probeLayouts (juce::AudioPluginInstance& instance, PluginReport& report)
 }
 
 juce::String yesNo (bool value) { return value ? "yes" : "no"; }
+
+const char* const vst3StateTag = "VST3PluginState";
+const char* const componentStateTag = "IComponent";
+
+int bigEndianAt (const juce::MemoryBlock& block, size_t offset)
+{
+    return (int) juce::ByteOrder::bigEndianInt (static_cast<const char*> (block.getData())
+                                                + offset);
+}
+
+bool startsWith (const juce::MemoryBlock& block, const char* tag)
+{
+    return block.getSize() >= 4 && std::memcmp (block.getData(), tag, 4) == 0;
+}
+
+// A VST 3 plug-in that can replace a VST 2.4 one stores its chunk behind a "VstW" header and
+// an fxb bank header; what follows them is the plug-in's own state block.
+juce::MemoryBlock withoutVst2CompatibleHeaders (juce::MemoryBlock state)
+{
+    constexpr size_t bankChunkOffset = offsetof (fxBank, content.data.chunk);
+    constexpr size_t bankChunkSizeOffset = offsetof (fxBank, content.data.size);
+
+    if (startsWith (state, "VstW") && state.getSize() >= 8)
+    {
+        const auto headerSize = (size_t) bigEndianAt (state, 4) + 8;
+        state.removeSection (0, juce::jmin (headerSize, state.getSize()));
+    }
+
+    if (startsWith (state, "CcnK") && state.getSize() >= bankChunkOffset)
+    {
+        const auto chunkSize = (size_t) bigEndianAt (state, bankChunkSizeOffset);
+        state = juce::MemoryBlock (static_cast<const char*> (state.getData()) + bankChunkOffset,
+                                   juce::jmin (chunkSize, state.getSize() - bankChunkOffset));
+    }
+
+    return state;
+}
+
+AEffect* vst2Effect (juce::AudioPluginInstance& instance)
+{
+    return isVst2 (instance) ? static_cast<AEffect*> (instance.getPlatformSpecificData()) : nullptr;
+}
 } // namespace
+
+juce::MemoryBlock getPluginState (juce::AudioPluginInstance& instance)
+{
+    if (auto* effect = vst2Effect (instance))
+    {
+        void* chunk = nullptr;
+        const auto size = effect->dispatcher (effect, effGetChunk, 0, 0, &chunk, 0.0f);
+        return chunk != nullptr && size > 0 ? juce::MemoryBlock (chunk, (size_t) size)
+                                            : juce::MemoryBlock();
+    }
+
+    juce::MemoryBlock hostState;
+    instance.getStateInformation (hostState);
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    juce::MemoryBlock component;
+
+    if (xml != nullptr)
+        if (auto* element = xml->getChildByName (componentStateTag))
+            component.fromBase64Encoding (element->getAllSubText());
+
+    return withoutVst2CompatibleHeaders (component);
+}
+
+void setPluginState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state)
+{
+    if (auto* effect = vst2Effect (instance))
+    {
+        effect->dispatcher (effect,
+                            effSetChunk,
+                            0,
+                            (VstIntPtr) state.getSize(),
+                            const_cast<void*> (state.getData()),
+                            0.0f);
+        return;
+    }
+
+    juce::XmlElement xml (vst3StateTag);
+    xml.createNewChildElement (componentStateTag)->addTextElement (state.toBase64Encoding());
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (xml, hostState);
+    instance.setStateInformation (hostState.getData(), (int) hostState.getSize());
+}
+
+void processInBlocks (juce::AudioPluginInstance& instance,
+                      juce::AudioBuffer<float>& audio,
+                      double sampleRate,
+                      int blockSize)
+{
+    const auto channels = audio.getNumChannels();
+    instance.setPlayConfigDetails (channels, channels, sampleRate, blockSize);
+    instance.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> block (channels, blockSize);
+    juce::MidiBuffer midi;
+
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        const auto n = juce::jmin (blockSize, audio.getNumSamples() - start);
+        block.setSize (channels, n, false, false, true);
+
+        for (int c = 0; c < channels; ++c)
+            block.copyFrom (c, 0, audio, c, start, n);
+
+        instance.processBlock (block, midi);
+
+        for (int c = 0; c < channels; ++c)
+            audio.copyFrom (c, start, block, c, 0, n);
+    }
+}
 
 std::vector<NamedLayout> probedLayouts()
 {

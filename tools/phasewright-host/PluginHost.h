@@ -56,6 +56,21 @@ private:
     juce::AudioPluginFormatManager formats;
 };
 
+/** The plug-in's own state block as a host keeps it: the VST 2.4 chunk, or the VST 3
+    component state with the header that a VST 3 plug-in replacing a VST 2.4 one puts before it
+    removed. */
+juce::MemoryBlock getPluginState (juce::AudioPluginInstance& instance);
+
+/** Hands the plug-in a state block as a host restoring a project does: as the VST 2.4 chunk,
+    or as the VST 3 component state. */
+void setPluginState (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state);
+
+/** Prepares the instance and runs `audio` through it in place, in blocks of `blockSize`. */
+void processInBlocks (juce::AudioPluginInstance& instance,
+                      juce::AudioBuffer<float>& audio,
+                      double sampleRate,
+                      int blockSize);
+
 /** A named bus layout used to probe what a plug-in accepts. */
 struct NamedLayout
 {

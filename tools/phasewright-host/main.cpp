@@ -1,8 +1,12 @@
 // phasewright-host: loads a built plug-in file the way a host does and reports what it finds.
 //
 //   phasewright-host describe <plugin file>
+//   phasewright-host process <plugin file> [--rate HZ] [--block SAMPLES] [--state JSON]
+//                            [--in WAV] [--out WAV]
 
 #include "tools/phasewright-host/PluginHost.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <X11/Xlib.h>
 
@@ -22,8 +26,168 @@ void prepareX11()
 
 int usage()
 {
-    std::cerr << "usage: phasewright-host describe <plugin file>\n";
+    std::cerr << "usage: phasewright-host describe <plugin file>\n"
+                 "       phasewright-host process <plugin file> [--rate HZ] [--block SAMPLES]\n"
+                 "                                [--state JSON] [--in WAV] [--out WAV]\n";
     return 2;
+}
+
+struct ProcessOptions
+{
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    juce::String state;
+    juce::File input;
+    juce::File output;
+};
+
+bool parseProcessOptions (const juce::StringArray& args, ProcessOptions& options)
+{
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+
+    for (int i = 0; i + 1 < args.size(); i += 2)
+    {
+        const auto& key = args[i];
+        const auto& value = args[i + 1];
+
+        if (key == "--rate")
+            options.sampleRate = value.getDoubleValue();
+        else if (key == "--block")
+            options.blockSize = value.getIntValue();
+        else if (key == "--state")
+            options.state = value;
+        else if (key == "--in")
+            options.input = cwd.getChildFile (value);
+        else if (key == "--out")
+            options.output = cwd.getChildFile (value);
+        else
+            return false;
+    }
+
+    return args.size() % 2 == 0 && options.sampleRate > 0.0 && options.blockSize > 0;
+}
+
+// Two seconds of stereo test signal: a unit impulse, so the output shows the correction's
+// impulse response, and after it white noise at -20 dBFS.
+juce::AudioBuffer<float> testSignal (double sampleRate)
+{
+    const auto length = (int) (2.0 * sampleRate);
+    const auto noiseStart = length / 2;
+    juce::AudioBuffer<float> signal (2, length);
+    signal.clear();
+    juce::Random random (1);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        signal.setSample (c, 0, 1.0f);
+
+        for (int n = noiseStart; n < length; ++n)
+            signal.setSample (c, n, 0.1f * (2.0f * random.nextFloat() - 1.0f));
+    }
+
+    return signal;
+}
+
+bool readWav (const juce::File& file, juce::AudioBuffer<float>& audio, double& sampleRate)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+
+    if (reader == nullptr)
+        return false;
+
+    audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+    sampleRate = reader->sampleRate;
+    return true;
+}
+
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(),
+                             sampleRate,
+                             (unsigned) audio.getNumChannels(),
+                             32,
+                             {},
+                             0));
+
+    if (writer == nullptr)
+        return false;
+
+    stream.release();
+    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+juce::String levels (const juce::AudioBuffer<float>& audio)
+{
+    return "peak "
+           + juce::Decibels::toString (
+               juce::Decibels::gainToDecibels (audio.getMagnitude (0, audio.getNumSamples())))
+           + ", rms "
+           + juce::Decibels::toString (
+               juce::Decibels::gainToDecibels (audio.getRMSLevel (0, 0, audio.getNumSamples())));
+}
+
+int process (const juce::File& pluginFile, const ProcessOptions& options)
+{
+    juce::AudioBuffer<float> audio;
+    auto sampleRate = options.sampleRate;
+
+    if (options.input != juce::File() && !readWav (options.input, audio, sampleRate))
+    {
+        std::cerr << "could not read " << options.input.getFullPathName() << "\n";
+        return 1;
+    }
+
+    if (options.input == juce::File())
+        audio = testSignal (sampleRate);
+
+    host::PluginHost pluginHost;
+    juce::String error;
+    auto instance = pluginHost.load (pluginFile, sampleRate, options.blockSize, error);
+
+    if (instance == nullptr)
+    {
+        std::cerr << "could not load " << pluginFile.getFullPathName() << ": " << error << "\n";
+        return 1;
+    }
+
+    if (options.state.isNotEmpty())
+        host::setPluginState (
+            *instance,
+            juce::MemoryBlock (options.state.toRawUTF8(), options.state.getNumBytesAsUTF8()));
+
+    std::cout << "plug-in: " << instance->getName() << " ("
+              << instance->getPluginDescription().pluginFormatName << ")\n"
+              << "sample rate: " << sampleRate << " Hz, block size: " << options.blockSize << "\n"
+              << "input: "
+              << (options.input == juce::File() ? juce::String ("generated impulse and noise")
+                                                : options.input.getFullPathName())
+              << ", " << audio.getNumChannels() << " channels, " << audio.getNumSamples()
+              << " samples, " << levels (audio) << "\n";
+
+    host::processInBlocks (*instance, audio, sampleRate, options.blockSize);
+
+    std::cout << "state: " << host::getPluginState (*instance).toString() << "\n"
+              << "output: " << levels (audio) << "\n";
+
+    if (options.output != juce::File())
+    {
+        if (!writeWav (options.output, audio, sampleRate))
+        {
+            std::cerr << "could not write " << options.output.getFullPathName() << "\n";
+            return 1;
+        }
+
+        std::cout << "written: " << options.output.getFullPathName() << "\n";
+    }
+
+    return 0;
 }
 
 int describe (const juce::File& pluginFile)
@@ -57,6 +221,17 @@ int main (int argc, char* argv[])
 
     if (command == "describe")
         return describe (pluginFile);
+
+    if (command == "process")
+    {
+        ProcessOptions options;
+        juce::StringArray args;
+
+        for (int i = 3; i < argc; ++i)
+            args.add (argv[i]);
+
+        return parseProcessOptions (args, options) ? process (pluginFile, options) : usage();
+    }
 
     return usage();
 }

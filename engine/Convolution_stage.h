@@ -1,0 +1,139 @@
+#pragma once
+
+#include "engine/Fft_processor_ipp.h"
+#include "engine/Job_queue.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <complex>
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <vector>
+
+namespace kestrix
+{
+/** Supplies impulse-response samples (channel, offset, length) that replace a partition at its
+    next use; an empty result keeps the partition as it is. */
+using Partition_provider =
+    std::function<std::vector<float> (int channel, std::size_t offset, std::size_t length)>;
+
+/** One level of a partitioned convolution: P partitions of N samples of one impulse-response
+    channel, convolved with one input channel and added into one output channel.
+
+    Threading: built and copied on the thread that loads the impulse response, processed on the
+    audio thread, never by two threads at once; a stage takes no lock.
+*/
+class Convolution_stage_base
+{
+public:
+    Convolution_stage_base() = default;
+    virtual ~Convolution_stage_base() = default;
+
+    /** Appends the first N samples of channel 0 of `partition` as the next partition. */
+    virtual void add_partition (const juce::AudioBuffer<float>& partition, int channel) = 0;
+
+    virtual std::size_t num_partitions() const = 0;
+
+    virtual std::size_t partition_length() const = 0;
+
+    /** Consumes every sample of `input_channel` of `input` and adds convolved samples into
+        `output_channel` of `output`, which has as many samples as `input`. */
+    virtual void process (const juce::AudioBuffer<float>& input,
+                          int input_channel,
+                          juce::AudioBuffer<float>& output,
+                          int output_channel) = 0;
+
+    Partition_provider partition_provider;
+
+protected:
+    Convolution_stage_base (const Convolution_stage_base&) = default;
+    Convolution_stage_base& operator= (const Convolution_stage_base&) = delete;
+};
+
+/** Uniformly partitioned overlap-add convolution of blocks of B samples with partitions of
+    N samples (N a multiple of B), transformed with a real DFT of length 2N.
+
+    A stage delays its input by `start_offset` s = Q + B - N, Q being the impulse-response
+    position of its first partition, so that the stages of a chain add up to the exact
+    convolution with no latency for host calls of B samples. It transforms every N/B blocks and
+    spreads the multiply-accumulate work of its later partitions over the blocks in between,
+    keeping the cost of each callback even.
+
+    After construction and `add_partition`, `process` allocates nothing as long as the host's
+    calls do not grow beyond the largest call seen so far.
+*/
+template <typename Fft>
+class Convolution_stage : public Convolution_stage_base
+{
+public:
+    Convolution_stage (std::size_t partition_length,
+                       std::size_t start_offset,
+                       std::size_t block_size);
+
+    /** Copies a stage that has not processed audio yet; the copy starts with no queued work. */
+    Convolution_stage (const Convolution_stage& other);
+
+    Convolution_stage& operator= (const Convolution_stage&) = delete;
+
+    void add_partition (const juce::AudioBuffer<float>& partition, int channel) override;
+    std::size_t num_partitions() const override;
+    std::size_t partition_length() const override;
+    void process (const juce::AudioBuffer<float>& input,
+                  int input_channel,
+                  juce::AudioBuffer<float>& output,
+                  int output_channel) override;
+
+    /** Convolves one block: both buffers have one channel of exactly B samples, the output
+        arrives cleared and receives the block's B output samples. */
+    void convolve_block (const juce::AudioBuffer<float>& input_block,
+                         juce::AudioBuffer<float>& output_block);
+
+    std::size_t get_start_offset() const { return start_offset; }
+    std::size_t get_block_size() const { return block_size; }
+    int get_channel() const { return channel; }
+    const Job_queue& get_pending_jobs() const { return pending_jobs; }
+    std::size_t get_jobs_at_transform() const { return jobs_at_transform; }
+
+    /** Bins per multiply-accumulate job when P partitions of N samples are processed in blocks
+        of B samples: the work of partitions 1 ... P-1 spread evenly over the N/B blocks of one
+        period, in multiples of 8 bins, at least 8 and at most N + 2. */
+    static std::size_t
+    job_chunk (std::size_t num_partitions, std::size_t partition_length, std::size_t block_size);
+
+private:
+    using Spectrum = std::vector<std::complex<float>>;
+
+    template <typename Visit>
+    void for_each_job_range (Visit&& visit) const;
+
+    void reserve_working_memory();
+    void make_room_for_call (std::size_t num_samples);
+    void transform();
+    void refresh_partition (Spectrum& partition, std::size_t index);
+    void run_paced_jobs();
+    void write_output (juce::AudioBuffer<float>& output_block) const;
+
+    std::vector<float> input_fifo;
+    std::vector<float> output_fifo;
+    std::size_t size;
+    std::size_t start_offset;
+    std::size_t block_size;
+    Fft fft;
+    std::vector<float> input_history;
+    std::vector<float> last_output;
+    Spectrum input_spectrum;
+    std::list<Spectrum> partitions;
+    std::list<Spectrum> accumulators;
+    std::vector<float> overlap;
+    Job_queue pending_jobs;
+    std::size_t jobs_at_transform = 0;
+    int channel = 0;
+
+    // One-block buffers of `process`, kept so that the audio thread does not allocate them.
+    juce::AudioBuffer<float> block_input;
+    juce::AudioBuffer<float> block_output;
+};
+
+extern template class Convolution_stage<Fft_processor_ipp>;
+} // namespace kestrix

@@ -1,0 +1,211 @@
+#include "engine/Partition_planer_wisdom.h"
+
+#include "engine/Fft_processor_ipp.h"
+#include "engine/Partition_planner.h"
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/serialization/map.hpp>
+#include <boost/serialization/nvp.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/utility.hpp>
+
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <numeric>
+#include <vector>
+
+namespace kestrix
+{
+const double pi = 4.0 * std::atan (1.0);
+
+juce::CriticalSection wisdom_lock;
+
+Partition_planer_wisdom& Partition_planer_wisdom::instance()
+{
+    static Partition_planer_wisdom wisdom;
+    return wisdom;
+}
+
+bool Partition_planer_wisdom::get_cost (const Cost_map& costs,
+                                        const std::string& tag,
+                                        std::size_t n,
+                                        double& ms) const
+{
+    const juce::ScopedLock lock (wisdom_lock);
+    const auto found = costs.find ({ tag, n });
+
+    if (found == costs.end())
+        return false;
+
+    ms = found->second;
+    return true;
+}
+
+void Partition_planer_wisdom::set_cost (Cost_map& costs,
+                                        const std::string& tag,
+                                        std::size_t n,
+                                        double ms)
+{
+    const juce::ScopedLock lock (wisdom_lock);
+    costs[{ tag, n }] = ms;
+}
+
+bool Partition_planer_wisdom::get_fft_cost (const std::string& tag, std::size_t n, double& ms) const
+{
+    return get_cost (fft_costs, tag, n, ms);
+}
+
+bool Partition_planer_wisdom::get_cmad_cost (const std::string& tag,
+                                             std::size_t n,
+                                             double& ms) const
+{
+    return get_cost (cmad_costs, tag, n, ms);
+}
+
+bool Partition_planer_wisdom::get_mad_cost (const std::string& tag, std::size_t n, double& ms) const
+{
+    return get_cost (mad_costs, tag, n, ms);
+}
+
+void Partition_planer_wisdom::set_fft_cost (const std::string& tag, std::size_t n, double ms)
+{
+    set_cost (fft_costs, tag, n, ms);
+}
+
+void Partition_planer_wisdom::set_cmad_cost (const std::string& tag, std::size_t n, double ms)
+{
+    set_cost (cmad_costs, tag, n, ms);
+}
+
+void Partition_planer_wisdom::set_mad_cost (const std::string& tag, std::size_t n, double ms)
+{
+    set_cost (mad_costs, tag, n, ms);
+}
+
+template <class Archive>
+void Partition_planer_wisdom::serialize (Archive& archive, unsigned int)
+{
+    archive& BOOST_SERIALIZATION_NVP (fft_costs);
+    archive& BOOST_SERIALIZATION_NVP (cmad_costs);
+    archive& BOOST_SERIALIZATION_NVP (mad_costs);
+}
+
+template void Partition_planer_wisdom::serialize (boost::archive::binary_oarchive&, unsigned int);
+template void Partition_planer_wisdom::serialize (boost::archive::binary_iarchive&, unsigned int);
+
+namespace
+{
+// Partitions whose transforms reach this length are priced out rather than measured: the
+// measurement buffers would become huge and such partitions are never worth their latency.
+constexpr std::size_t first_unmeasured_size = 131072;
+constexpr double unmeasured_cost_ms = 1000000.0;
+constexpr int timed_runs = 32;
+
+using Cost_map_member = Partition_planer_wisdom::Cost_map Partition_planer_wisdom::*;
+
+template <typename Run>
+double milliseconds_per_run (Run&& run)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+
+    for (int k = 0; k < timed_runs; ++k)
+        run (k);
+
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double> (t1 - t0).count() * 1000.0 / timed_runs;
+}
+
+// The measurement runs outside the lock, so two planners may measure the same size at once; the
+// later store stands. Nothing is stored unless the measurement completes, so an allocation
+// failure propagates with the store unchanged.
+template <typename Measure>
+double stored_or_measured (Cost_map_member costs, std::size_t n, Measure&& measure)
+{
+    if (n >= first_unmeasured_size)
+        return unmeasured_cost_ms;
+
+    auto& wisdom = Partition_planer_wisdom::instance();
+    const auto tag = Fft_processor_ipp::implementation_tag();
+    double ms = 0.0;
+
+    if (wisdom.get_cost (wisdom.*costs, tag, n, ms))
+        return ms;
+
+    ms = measure (n);
+    wisdom.set_cost (wisdom.*costs, tag, n, ms);
+    return ms;
+}
+
+using Spectrum = std::vector<std::complex<float>>;
+
+double measure_fft (std::size_t n)
+{
+    Fft_processor_ipp fft (n);
+    const std::vector<float> input (n, 0.0f);
+    const Spectrum warm_up (fft.forward (input));
+
+    return milliseconds_per_run (
+        [&] (int)
+        {
+            // The copy belongs to the measured work: a stage keeps every spectrum it transforms.
+            const Spectrum copy (fft.forward (input));
+        });
+}
+
+double measure_cmad (std::size_t n)
+{
+    // Every run gets buffers of its own, so that no run finds its data already in the cache.
+    std::vector<Spectrum> destinations (timed_runs, Spectrum (n));
+    const std::vector<Spectrum> first_sources (timed_runs, Spectrum (n));
+    const std::vector<Spectrum> second_sources (timed_runs, Spectrum (n));
+
+    return milliseconds_per_run (
+        [&] (int run)
+        {
+            const auto k = static_cast<std::size_t> (run);
+            Fft_processor_ipp::multiply_accumulate (destinations[k],
+                                                    first_sources[k],
+                                                    second_sources[k],
+                                                    0,
+                                                    n);
+        });
+}
+
+volatile float mad_result_sink = 0.0f;
+
+double measure_mad (std::size_t n)
+{
+    std::vector<float> y (n, 0.0f);
+    const std::vector<float> x (n, 0.0f);
+    const auto s = static_cast<float> (pi);
+
+    const auto ms = milliseconds_per_run (
+        [&] (int)
+        {
+            for (std::size_t i = 0; i < n; ++i)
+                y[i] = s * x[i] + y[i];
+        });
+
+    // Reading the results keeps the optimiser from discarding the timed loop.
+    mad_result_sink = std::accumulate (y.begin(), y.end(), 0.0f);
+    return ms;
+}
+} // namespace
+
+double Partition_planer::fft_cost (std::size_t n)
+{
+    return stored_or_measured (&Partition_planer_wisdom::fft_costs, n, measure_fft);
+}
+
+double Partition_planer::cmad_cost (std::size_t n)
+{
+    return stored_or_measured (&Partition_planer_wisdom::cmad_costs, n, measure_cmad);
+}
+
+double Partition_planer::mad_cost (std::size_t n)
+{
+    return stored_or_measured (&Partition_planer_wisdom::mad_costs, n, measure_mad);
+}
+} // namespace kestrix

@@ -1,0 +1,282 @@
+#include "CapturedStream.h"
+
+#include "engine/Convolution_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <random>
+#include <regex>
+#include <vector>
+
+namespace
+{
+using kestrix::resample_impulse_response;
+using test_support::Captured_stream;
+
+constexpr double ir_rate = 96000.0;
+
+/** A decaying, mostly positive impulse response with a peak, like a loudspeaker correction. */
+juce::AudioBuffer<float> decaying_ir (int channels, int length, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::normal_distribution<float> noise (0.0f, 0.2f);
+    juce::AudioBuffer<float> ir (channels, length);
+
+    for (int c = 0; c < channels; ++c)
+        for (int i = 0; i < length; ++i)
+            ir.setSample (c,
+                          i,
+                          std::exp (-4.0f * (float) i / (float) length) * (0.3f + noise (random))
+                              + (i == length / 8 ? 1.0f : 0.0f));
+
+    return ir;
+}
+
+double sum_of (const juce::AudioBuffer<float>& buffer, int channel)
+{
+    double sum = 0.0;
+
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        sum += buffer.getSample (channel, i);
+
+    return sum;
+}
+
+juce::AudioBuffer<float> resampled_quietly (const juce::AudioBuffer<float>& ir, double to_rate)
+{
+    Captured_stream log (std::clog);
+    return resample_impulse_response (ir, ir_rate, to_rate);
+}
+
+TEST (Resampler, SameRateLeavesEverySampleAndLogsNoGain)
+{
+    const auto ir = decaying_ir (2, 1000, 1);
+    Captured_stream log (std::clog);
+
+    const auto result = resample_impulse_response (ir, ir_rate, ir_rate);
+
+    ASSERT_EQ (result.getNumChannels(), 2);
+    ASSERT_EQ (result.getNumSamples(), 1000);
+
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ (result.getSample (c, i), ir.getSample (c, i)) << c << ", " << i;
+
+    EXPECT_EQ (log.lines(), (std::vector<std::string>{ "IR Gain: +0.00 dB", "IR Gain: +0.00 dB" }));
+}
+
+class Resampling_to : public testing::TestWithParam<double>
+{
+};
+
+TEST_P (Resampling_to, KeepsLengthAndEveryChannelsSum)
+{
+    const auto to_rate = GetParam();
+
+    for (const int length : { 400, 24000 })
+    {
+        SCOPED_TRACE (testing::Message() << length << " samples");
+        const auto ir = decaying_ir (2, length, (unsigned) length);
+        Captured_stream log (std::clog);
+
+        const auto result = resample_impulse_response (ir, ir_rate, to_rate);
+
+        const auto expected_length = (long long) length * (long long) to_rate / 96000;
+        ASSERT_EQ (result.getNumSamples(), expected_length);
+        ASSERT_EQ (result.getNumChannels(), 2);
+
+        for (int c = 0; c < 2; ++c)
+            EXPECT_NEAR (sum_of (result, c), sum_of (ir, c), 1.0e-5 * std::abs (sum_of (ir, c)));
+
+        const std::regex gain_line ("IR Gain: [+-][0-9]+\\.[0-9]{2} dB");
+        const auto lines = log.lines();
+        ASSERT_EQ (lines.size(), 2u);
+
+        for (const auto& line : lines)
+            EXPECT_TRUE (std::regex_match (line, gain_line)) << line;
+    }
+}
+
+TEST_P (Resampling_to, CentredImpulseStaysCentred)
+{
+    const auto to_rate = GetParam();
+
+    for (const int length : { 400, 640, 24000 })
+    {
+        SCOPED_TRACE (testing::Message() << length << " samples");
+        juce::AudioBuffer<float> ir (1, length);
+        ir.clear();
+        ir.setSample (0, length / 2, 1.0f);
+
+        const auto result = resampled_quietly (ir, to_rate);
+
+        const auto* samples = result.getReadPointer (0);
+        const auto peak =
+            std::max_element (samples,
+                              samples + result.getNumSamples(),
+                              [] (float a, float b) { return std::abs (a) < std::abs (b); })
+            - samples;
+        const auto centre = (length / 2) * to_rate / ir_rate;
+        EXPECT_LE (std::abs ((double) peak - centre), 0.5) << "peak at " << peak;
+        EXPECT_GT (samples[peak], 0.0f);
+    }
+}
+
+// A tone well inside the pass band must come out as the same tone at the new rate, neither
+// delayed nor stretched; the constant offset keeps the channel's sum far from zero.
+TEST_P (Resampling_to, ToneInThePassBandKeepsItsPhase)
+{
+    const auto to_rate = GetParam();
+    constexpr int length = 24000;
+    constexpr double tone = 1000.0;
+    constexpr double offset = 1.0;
+    constexpr double amplitude = 0.5;
+    const auto signal = [&] (double t)
+    { return offset + amplitude * std::sin (juce::MathConstants<double>::twoPi * tone * t); };
+
+    juce::AudioBuffer<float> ir (1, length);
+
+    for (int i = 0; i < length; ++i)
+        ir.setSample (0, i, (float) signal (i / ir_rate));
+
+    const auto result = resampled_quietly (ir, to_rate);
+
+    // The sum correction restores the sum, which for a constant is the rate ratio.
+    const auto scale = to_rate / ir_rate;
+    const auto n = result.getNumSamples();
+    double worst = 0.0;
+
+    for (int j = n / 4; j < 3 * n / 4; ++j)
+        worst = std::max (worst, std::abs (result.getSample (0, j) * scale - signal (j / to_rate)));
+
+    EXPECT_LT (worst, 2.0e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Rates,
+    Resampling_to,
+    testing::Values (8000.0, 11025.0, 22050.0, 44100.0, 48000.0, 88200.0, 192000.0),
+    [] (const auto& case_info) { return std::to_string ((int) case_info.param); });
+
+/** Antisymmetric dyadic samples: every partial sum is exact, so the sum is exactly zero. */
+juce::AudioBuffer<float> zero_sum_ir (int length)
+{
+    juce::AudioBuffer<float> ir (1, length);
+
+    for (int i = 0; i < length / 2; ++i)
+    {
+        const auto value = (float) ((i * 37) % 64 - 20) / 64.0f;
+        ir.setSample (0, i, value);
+        ir.setSample (0, length - 1 - i, -value);
+    }
+
+    return ir;
+}
+
+TEST (Resampler, ZeroSumChannelIsNotScaled)
+{
+    const auto ir = zero_sum_ir (400);
+    ASSERT_EQ (sum_of (ir, 0), 0.0);
+
+    {
+        Captured_stream log (std::clog);
+        const auto same_rate = resample_impulse_response (ir, ir_rate, ir_rate);
+
+        for (int i = 0; i < 400; ++i)
+            ASSERT_EQ (same_rate.getSample (0, i), ir.getSample (0, i));
+
+        EXPECT_EQ (log.lines(), (std::vector<std::string>{ "IR Gain: -INF dB" }));
+    }
+
+    Captured_stream log (std::clog);
+    const auto lower_rate = resample_impulse_response (ir, ir_rate, 44100.0);
+
+    EXPECT_EQ (log.lines(), (std::vector<std::string>{ "IR Gain: -INF dB" }));
+    EXPECT_GT (lower_rate.getMagnitude (0, 0, lower_rate.getNumSamples()), 0.1f)
+        << "a zero ratio must not wipe the channel out";
+}
+
+TEST (Resampler, GainLinesFollowTheChannelOrder)
+{
+    auto ir = decaying_ir (2, 400, 7);
+    const auto zero_sum = zero_sum_ir (400);
+    ir.copyFrom (1, 0, zero_sum, 0, 0, 400);
+    Captured_stream log (std::clog);
+
+    resample_impulse_response (ir, ir_rate, 48000.0);
+
+    const auto lines = log.lines();
+    ASSERT_EQ (lines.size(), 2u);
+    EXPECT_NE (lines[0], "IR Gain: -INF dB");
+    EXPECT_EQ (lines[1], "IR Gain: -INF dB");
+}
+
+TEST (Resampler, EveryChannelIsResampledAfresh)
+{
+    auto ir = decaying_ir (3, 2000, 3);
+    ir.copyFrom (2, 0, ir, 0, 0, 2000);
+
+    const auto result = resampled_quietly (ir, 44100.0);
+
+    for (int i = 0; i < result.getNumSamples(); ++i)
+        ASSERT_EQ (result.getSample (2, i), result.getSample (0, i)) << i;
+}
+
+TEST (Resampler, ChannelsWithoutSamplesStayEmpty)
+{
+    const juce::AudioBuffer<float> ir (2, 0);
+
+    const auto result = resampled_quietly (ir, 44100.0);
+
+    EXPECT_EQ (result.getNumChannels(), 2);
+    EXPECT_EQ (result.getNumSamples(), 0);
+}
+
+TEST (TaperFactor, SkewOneKeepsEverySample)
+{
+    for (const float position : { -1.0f, 0.0f, 0.25f, 0.5f, 0.999f, 1.0f, 2.0f })
+        EXPECT_EQ (kestrix::taper_factor (position, 1.0f), 1.0f) << position;
+}
+
+TEST (TaperFactor, SkewHalfIsTheStraightFade)
+{
+    for (int i = 0; i <= 100; ++i)
+    {
+        const auto position = (float) i / 100.0f;
+        EXPECT_NEAR (kestrix::taper_factor (position, 0.5f), 1.0f - position, 1.0e-6f) << position;
+    }
+
+    EXPECT_EQ (kestrix::taper_factor (-0.5f, 0.5f), 1.0f);
+    EXPECT_EQ (kestrix::taper_factor (1.5f, 0.5f), 0.0f);
+}
+
+TEST (TaperFactor, SkewSetsTheShapeOfTheFade)
+{
+    // k = 256^(1 - 2 skew): skew 0 fades as (1 - x)^256, skew 0.75 as (1 - x)^(1/16).
+    for (const float position : { 0.0f, 0.01f, 0.1f, 0.5f, 0.9f, 1.0f })
+    {
+        EXPECT_NEAR (kestrix::taper_factor (position, 0.0f),
+                     std::pow (1.0 - position, 256.0),
+                     1.0e-6);
+        EXPECT_NEAR (kestrix::taper_factor (position, 0.75f),
+                     std::pow (1.0 - position, 1.0 / 16.0),
+                     1.0e-6);
+    }
+
+    for (const float skew : { 0.0f, 0.25f, 0.5f, 0.75f, 1.5f })
+    {
+        float previous = 1.0f;
+
+        for (int i = 0; i <= 64; ++i)
+        {
+            const auto factor = kestrix::taper_factor ((float) i / 64.0f, skew);
+            EXPECT_LE (factor, previous) << "skew " << skew;
+            EXPECT_GE (factor, 0.0f);
+            previous = factor;
+        }
+    }
+}
+} // namespace

@@ -1,0 +1,181 @@
+#include "ProcessorFixture.h"
+
+namespace
+{
+using namespace processor_test;
+using test_support::StreamCapture;
+
+const std::string defaultState =
+    R"({"hardBypass": false, "processingEnabled": true, "phaseModel": "Full_Range", )"
+    R"("speakerModel": "WRN", "bassModel": "Natural_Bass"})";
+
+std::string stateOf (PhasewrightAudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block.toString().toStdString();
+}
+
+void restore (PhasewrightAudioProcessor& processor, const std::string& text)
+{
+    processor.setStateInformation (text.data(), static_cast<int> (text.size()));
+}
+
+using StateBlock = PreparedProcessor;
+
+TEST_F (StateBlock, DefaultsAreTheExact128ByteText)
+{
+    juce::MemoryBlock block;
+    block.append ("leftover content that must go", 29);
+
+    StreamCapture log (std::clog);
+    processor.getStateInformation (block);
+
+    ASSERT_EQ (block.getSize(), 128u);
+    EXPECT_EQ (std::string (static_cast<const char*> (block.getData()), block.getSize()),
+               defaultState);
+    // The framework's multi-line form, with its own line ends, then one newline.
+    EXPECT_EQ (log.text(),
+               "{\r\n  \"hardBypass\": false,\r\n  \"processingEnabled\": true,\r\n"
+               "  \"phaseModel\": \"Full_Range\",\r\n  \"speakerModel\": \"WRN\",\r\n"
+               "  \"bassModel\": \"Natural_Bass\"\r\n}\n");
+}
+
+TEST_F (StateBlock, EveryCombinationSurvivesARoundTrip)
+{
+    StreamCapture log (std::clog);
+
+    for (auto speaker : { WRN, FNC, HRN, CRN })
+        for (auto bass : { Natural_Bass, Linear })
+            for (auto phase : { Full_Range, Linear_500Hz, Minimum_Phase })
+                for (auto bypass : { false, true })
+                    for (auto enabled : { false, true })
+                    {
+                        PhasewrightAudioProcessor source;
+                        source.speakerModel = speaker;
+                        source.bassModel = bass;
+                        source.phaseModel = phase;
+                        source.hardBypass = bypass;
+                        source.processingEnabled = enabled;
+
+                        restore (processor, stateOf (source));
+
+                        EXPECT_EQ (processor.speakerModel.load(), speaker);
+                        EXPECT_EQ (processor.bassModel.load(), bass);
+                        EXPECT_EQ (processor.phaseModel.load(), phase);
+                        EXPECT_EQ (processor.hardBypass.load(), bypass);
+                        EXPECT_EQ (processor.processingEnabled.load(), enabled);
+                    }
+}
+
+TEST_F (StateBlock, OutOfRangeModelsAreWrittenAsTheirUnknownText)
+{
+    processor.phaseModel = 7;
+    StreamCapture log (std::clog);
+    EXPECT_NE (stateOf (processor).find (R"("phaseModel": "UNKNOWN_PHASE_MODEL")"),
+               std::string::npos);
+}
+
+struct PartialCase
+{
+    const char* name;
+    const char* text;
+    bool hardBypass;
+    bool processingEnabled;
+    std::int32_t phase;
+    std::int32_t speaker;
+    std::int32_t bass;
+};
+
+class PartialState : public StateBlock, public ::testing::WithParamInterface<PartialCase>
+{
+};
+
+TEST_P (PartialState, SetsOnlyWhatItNames)
+{
+    const auto& c = GetParam();
+    processor.speakerModel = HRN;
+    processor.bassModel = Natural_Bass;
+    processor.phaseModel = Linear_500Hz;
+    processor.processingEnabled = false;
+
+    restore (processor, c.text);
+
+    EXPECT_EQ (processor.hardBypass.load(), c.hardBypass);
+    EXPECT_EQ (processor.processingEnabled.load(), c.processingEnabled);
+    EXPECT_EQ (processor.phaseModel.load(), c.phase);
+    EXPECT_EQ (processor.speakerModel.load(), c.speaker);
+    EXPECT_EQ (processor.bassModel.load(), c.bass);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Texts,
+    PartialState,
+    ::testing::Values (
+        PartialCase{ "bassOnly", R"({"bassModel": "Linear"})", false, false, 1, 2, 1 },
+        PartialCase{ "speakerOnly", R"({"speakerModel": "CRN"})", false, false, 1, 3, 0 },
+        PartialCase{ "emptyObject", "{}", false, false, 1, 2, 0 },
+        PartialCase{ "array", R"([{"speakerModel": "CRN"}, 1])", false, false, 1, 2, 0 },
+        PartialCase{ "notJson", "speakerModel = CRN", false, false, 1, 2, 0 },
+        PartialCase{ "literalTrue", "true", false, false, 1, 2, 0 },
+        PartialCase{ "string", R"("CRN")", false, false, 1, 2, 0 },
+        PartialCase{ "bypassAsOne", R"({"hardBypass": 1})", true, false, 1, 2, 0 },
+        PartialCase{ "bypassAsYes", R"({"hardBypass": " Yes "})", true, false, 1, 2, 0 },
+        PartialCase{
+            "enabledAsTrueText", R"({"processingEnabled": "TRUE"})", false, true, 1, 2, 0 },
+        PartialCase{ "enabledAsNull", R"({"processingEnabled": null})", false, false, 1, 2, 0 },
+        PartialCase{ "phaseAsNumber", R"({"phaseModel": 2})", false, false, 0, 2, 0 },
+        PartialCase{
+            "unknownTexts", R"({"speakerModel": "crn", "bassModel": "x"})", false, false, 1, 0, 1 },
+        PartialCase{ "keysAreCaseSensitive", R"({"SpeakerModel": "CRN"})", false, false, 1, 2, 0 },
+        PartialCase{ "otherKeysIgnored",
+                     R"({"volume": 3, "phaseModel": "Minimum_Phase"})",
+                     false,
+                     false,
+                     2,
+                     2,
+                     0 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (StateBlock, NullOrEmptyDataChangesNothing)
+{
+    processor.speakerModel = CRN;
+    processor.setStateInformation (nullptr, 0);
+    processor.setStateInformation ("", 0);
+    EXPECT_EQ (processor.speakerModel.load(), CRN);
+}
+
+TEST_F (StateBlock, BeforePreparationSetsTheFieldsAndLoadsNothing)
+{
+    StreamCapture log (std::clog);
+    restore (processor, R"({"speakerModel": "FNC"})");
+    EXPECT_EQ (processor.speakerModel.load(), FNC);
+    EXPECT_EQ (processor.getConvolutionEngine(), nullptr);
+    EXPECT_EQ (log.text().find ("loaded IR"), std::string::npos);
+}
+
+TEST_F (StateBlock, AfterPreparationAnObjectOrArrayReloadsTheIrButOtherBlocksDoNot)
+{
+    prepare (48000.0, 512);
+
+    struct Case
+    {
+        const char* text;
+        bool reloads;
+    };
+
+    for (const auto& c :
+         { Case{ "{}", true },
+           Case{ "[]", true },
+           Case{ R"({"speakerModel": "FNC", "phaseModel": "Minimum_Phase"})", true },
+           Case{ "true", false },
+           Case{ "", false } })
+    {
+        StreamCapture log (std::clog);
+        restore (processor, c.text);
+        EXPECT_EQ (log.text().find ("loaded IR") != std::string::npos, c.reloads) << c.text;
+    }
+
+    EXPECT_EQ (processor.getConvolutionEngine()->ir_length(), 1000u);
+}
+} // namespace
