@@ -1,0 +1,207 @@
+#include "ConvolutionReference.h"
+#include "engine/Convolution_engine.h"
+#include "processor/EmbeddedResources.h"
+#include "processor/ModelEnumerations.h"
+#include "tools/phasewright-host/PluginHost.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+namespace
+{
+constexpr float outputGain = 0.3548134f;
+constexpr int blockSize = 512;
+constexpr double tolerance = 1.0e-4;
+
+struct Deliverable
+{
+    const char* format;
+    const char* path;
+};
+
+void PrintTo (const Deliverable& d, std::ostream* os) { *os << d.format; }
+
+std::string irName (SpeakerModel speaker, BassModel bass, PhaseModel phase)
+{
+    std::ostringstream name;
+    name << speaker << "_" << bass << "_" << phase << "_wav";
+    return name.str();
+}
+
+std::string stateFor (SpeakerModel speaker, BassModel bass, PhaseModel phase)
+{
+    std::ostringstream state;
+    state << R"({"hardBypass": false, "processingEnabled": true, "phaseModel": ")" << phase
+          << R"(", "speakerModel": ")" << speaker << R"(", "bassModel": ")" << bass << R"("})";
+    return state.str();
+}
+
+juce::MemoryBlock blockOf (const std::string& text) { return { text.data(), text.size() }; }
+
+std::vector<float> resampledIr (const std::string& name, double rate)
+{
+    int size = 0;
+    const auto* data = EmbeddedResources::getResource (name.c_str(), size);
+    const auto samples = test_support::decodeEmbeddedWav (data, size);
+    juce::AudioBuffer<float> ir (1, (int) samples.size());
+    std::copy (samples.begin(), samples.end(), ir.getWritePointer (0));
+    return test_support::channelSamples (kestrix::resample_impulse_response (ir, 96000.0, rate), 0);
+}
+
+juce::AudioBuffer<float> stereoOf (const std::vector<float>& x)
+{
+    juce::AudioBuffer<float> audio (2, (int) x.size());
+
+    for (int c = 0; c < 2; ++c)
+        audio.copyFrom (c, 0, x.data(), (int) x.size());
+
+    return audio;
+}
+
+class HostedDeliverable : public ::testing::TestWithParam<Deliverable>
+{
+protected:
+    std::unique_ptr<juce::AudioPluginInstance> load (double rate)
+    {
+        juce::String error;
+        auto instance = pluginHost.load (juce::File (GetParam().path), rate, blockSize, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    host::PluginHost pluginHost;
+};
+
+TEST_P (HostedDeliverable, CorrectsEveryModelCombinationAtEveryRate)
+{
+    for (auto rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        auto instance = load (rate);
+        ASSERT_NE (instance, nullptr);
+
+        for (auto speaker : { WRN, FNC, HRN, CRN })
+            for (auto bass : { Natural_Bass, Linear })
+                for (auto phase : { Full_Range, Linear_500Hz, Minimum_Phase })
+                {
+                    const auto name = irName (speaker, bass, phase);
+                    host::setPluginState (*instance, blockOf (stateFor (speaker, bass, phase)));
+
+                    const auto h = resampledIr (name, rate);
+                    const auto blocks = (h.size() + 2048) / blockSize + 1;
+                    const auto x = test_support::sparseTestSignal (blocks * blockSize, 11);
+                    auto audio = stereoOf (x);
+                    host::processInBlocks (*instance, audio, rate, blockSize);
+
+                    auto expected = test_support::directConvolution (x, h);
+
+                    for (auto& sample : expected)
+                        sample *= outputGain;
+
+                    for (int c = 0; c < 2; ++c)
+                        ASSERT_LT (
+                            test_support::relativeError (test_support::channelSamples (audio, c),
+                                                         expected),
+                            tolerance)
+                            << name << " at " << rate << " Hz, channel " << c;
+                }
+    }
+}
+
+TEST_P (HostedDeliverable, KeepsItsStateThroughTheHostsProject)
+{
+    const auto state = stateFor (CRN, Linear, Minimum_Phase);
+    auto first = load (48000.0);
+    ASSERT_NE (first, nullptr);
+
+    host::setPluginState (*first, blockOf (state));
+    EXPECT_EQ (host::getPluginState (*first).toString().toStdString(), state);
+
+    // What the host saves in its project, handed to a fresh instance.
+    juce::MemoryBlock project;
+    first->getStateInformation (project);
+    auto second = load (48000.0);
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (project.getData(), (int) project.getSize());
+
+    EXPECT_EQ (host::getPluginState (*second).toString().toStdString(), state);
+}
+
+INSTANTIATE_TEST_SUITE_P (Both,
+                          HostedDeliverable,
+                          ::testing::Values (Deliverable{ "VST3", PHASEWRIGHT_VST3_FILE },
+                                             Deliverable{ "VST", PHASEWRIGHT_VST_FILE }),
+                          [] (const auto& info) { return std::string (info.param.format); });
+
+TEST (HostBypass, PassesAudioUnchangedAndFreezesTheState)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    host::PluginHost pluginHost;
+    juce::String error;
+    const juce::File vst3 (PHASEWRIGHT_VST3_FILE);
+    auto bypassed = pluginHost.load (vst3, 48000.0, blockSize, error);
+    auto twin = pluginHost.load (vst3, 48000.0, blockSize, error);
+    ASSERT_NE (bypassed, nullptr) << error;
+    ASSERT_NE (twin, nullptr) << error;
+
+    for (auto* instance : { bypassed.get(), twin.get() })
+    {
+        instance->setPlayConfigDetails (2, 2, 48000.0, blockSize);
+        instance->prepareToPlay (48000.0, blockSize);
+    }
+
+    std::mt19937 generator (5);
+    std::uniform_real_distribution<float> amplitude (-0.5f, 0.5f);
+    auto noiseBlock = [&]
+    {
+        std::vector<float> x (blockSize);
+
+        for (auto& sample : x)
+            sample = amplitude (generator);
+
+        return stereoOf (x);
+    };
+
+    juce::MidiBuffer midi;
+    auto* bypass = bypassed->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+
+    for (int i = 0; i < 30; ++i)
+    {
+        auto a = noiseBlock();
+        auto b = a;
+        bypassed->processBlock (a, midi);
+        twin->processBlock (b, midi);
+    }
+
+    bypass->setValueNotifyingHost (1.0f);
+
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto input = noiseBlock();
+        auto block = input;
+        bypassed->processBlock (block, midi);
+
+        for (int c = 0; c < 2; ++c)
+            ASSERT_EQ (test_support::channelSamples (block, c),
+                       test_support::channelSamples (input, c));
+    }
+
+    // The blocks the bypass passed on never reached the engine or the delay lines: once the
+    // bypass ends, the output continues as if they had never been played.
+    bypass->setValueNotifyingHost (0.0f);
+
+    for (int i = 0; i < 30; ++i)
+    {
+        auto a = noiseBlock();
+        auto b = a;
+        bypassed->processBlock (a, midi);
+        twin->processBlock (b, midi);
+
+        for (int c = 0; c < 2; ++c)
+            ASSERT_EQ (test_support::channelSamples (a, c), test_support::channelSamples (b, c));
+    }
+}
+} // namespace
