@@ -46,7 +46,7 @@ TEST_P (Channel_mapping, ChainsReadAndWriteTheirChannels)
 
     for (int i = 0; i < c.num_chains; ++i)
     {
-        irs.push_back (engine_test::random_signal (150, static_cast<unsigned> (300 + i)));
+        irs.push_back (test_support::randomSignal (150, static_cast<unsigned> (300 + i)));
         engine.chains().push_back (engine_test::build_chain (irs.back(), layout, block));
     }
 
@@ -54,13 +54,13 @@ TEST_P (Channel_mapping, ChainsReadAndWriteTheirChannels)
     std::vector<std::vector<float>> inputs;
     for (int channel = 0; channel < c.num_channels; ++channel)
         inputs.push_back (
-            engine_test::random_signal (length, static_cast<unsigned> (400 + channel)));
+            test_support::randomSignal (length, static_cast<unsigned> (400 + channel)));
 
     std::vector<std::vector<double>> expected (static_cast<std::size_t> (c.num_channels),
                                                std::vector<double> (length, 0.0));
     for (int i = 0; i < c.num_chains; ++i)
     {
-        const auto wet = engine_test::direct_convolution (
+        const auto wet = test_support::directConvolution (
             inputs[static_cast<std::size_t> (c.inputs[static_cast<std::size_t> (i)])],
             irs[static_cast<std::size_t> (i)]);
         auto& target = expected[static_cast<std::size_t> (c.outputs[static_cast<std::size_t> (i)])];
@@ -103,7 +103,7 @@ TEST_P (Channel_mapping, ChainsReadAndWriteTheirChannels)
         }
         else
         {
-            EXPECT_LT (engine_test::relative_error (got, wanted),
+            EXPECT_LT (test_support::relativeError (got, wanted),
                        engine_test::single_precision_tolerance)
                 << "channel " << channel;
         }
@@ -138,7 +138,7 @@ TEST (Convolution_engine, ChainWithoutStagesLeavesItsChannelSilent)
     engine.chains().emplace_back();
 
     juce::AudioBuffer<float> buffer (1, block);
-    const auto x = engine_test::random_signal (block, 7);
+    const auto x = test_support::randomSignal (block, 7);
     buffer.copyFrom (0, 0, x.data(), block);
     engine.process (buffer, 1);
 
@@ -173,7 +173,7 @@ TEST (Convolution_engine, ProcessDoesNotAllocateAfterTheFirstCall)
     for (const auto pattern : { Pattern{ block, 60 }, Pattern{ block / 2, 120 } })
     {
         kestrix::Convolution_engine engine (sample_rate, block);
-        const auto ir = engine_test::random_signal (
+        const auto ir = test_support::randomSignal (
             engine_test::covered_length ({ { 2, 1 }, { 2, 2 }, { 3, 4 } }, block),
             8);
         engine.chains().push_back (
@@ -182,7 +182,7 @@ TEST (Convolution_engine, ProcessDoesNotAllocateAfterTheFirstCall)
             engine_test::build_chain (ir, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, block));
 
         juce::AudioBuffer<float> buffer (2, pattern.call_size);
-        const auto x = engine_test::random_signal (static_cast<std::size_t> (pattern.call_size), 9);
+        const auto x = test_support::randomSignal (static_cast<std::size_t> (pattern.call_size), 9);
         const auto fill = [&]
         {
             for (int channel = 0; channel < 2; ++channel)

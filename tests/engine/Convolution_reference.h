@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ConvolutionReference.h"
+
 #include "engine/Convolution_engine.h"
 #include "engine/Convolution_stage.h"
 #include "engine/Fft_processor_ipp.h"
@@ -7,66 +9,13 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace engine_test
 {
 using Stage = kestrix::Convolution_stage<kestrix::Fft_processor_ipp>;
-
-inline std::vector<float> random_signal (std::size_t length, unsigned seed)
-{
-    std::mt19937 generator (seed);
-    std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
-    std::vector<float> samples (length);
-
-    for (auto& sample : samples)
-        sample = distribution (generator);
-
-    return samples;
-}
-
-/** y[t] = sum over k of h[k] * x[t - k], for t = 0 ... x.size() - 1, in double precision. */
-inline std::vector<double> direct_convolution (const std::vector<float>& x,
-                                               const std::vector<float>& h)
-{
-    std::vector<double> y (x.size(), 0.0);
-
-    for (std::size_t t = 0; t < x.size(); ++t)
-    {
-        double sum = 0.0;
-        const auto taps = std::min (h.size(), t + 1);
-
-        for (std::size_t k = 0; k < taps; ++k)
-            sum += static_cast<double> (h[k]) * static_cast<double> (x[t - k]);
-
-        y[t] = sum;
-    }
-
-    return y;
-}
-
-/** Largest difference between `actual` and `expected` delayed by `latency` samples, relative to
-    the largest magnitude of `expected`. */
-inline double relative_error (const std::vector<float>& actual,
-                              const std::vector<double>& expected,
-                              std::size_t latency = 0)
-{
-    double peak = 0.0;
-    double worst = 0.0;
-
-    for (std::size_t t = 0; t < actual.size(); ++t)
-    {
-        const double wanted = t >= latency ? expected[t - latency] : 0.0;
-        peak = std::max (peak, std::abs (wanted));
-        worst = std::max (worst, std::abs (static_cast<double> (actual[t]) - wanted));
-    }
-
-    return peak > 0.0 ? worst / peak : worst;
-}
 
 // Single-precision transforms and sums of a few hundred partitions stay well below this; an
 // error in alignment, overlap or accumulation is of the order of the signal itself.

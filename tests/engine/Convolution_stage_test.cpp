@@ -67,17 +67,17 @@ class Chain_matches_direct_convolution : public ::testing::TestWithParam<Chain_c
 TEST_P (Chain_matches_direct_convolution, ToSinglePrecision)
 {
     const auto& c = GetParam();
-    const auto ir = engine_test::random_signal (c.ir_length, 101);
+    const auto ir = test_support::randomSignal (c.ir_length, 101);
     const auto chain = engine_test::build_chain (ir, c.levels, c.block_size);
 
     const auto largest = c.levels.back().size * c.block_size;
     const auto covered = engine_test::covered_length (c.levels, c.block_size);
     const auto length = round_up (2 * covered + 3 * largest, std::lcm (c.call_size, c.block_size));
-    const auto x = engine_test::random_signal (length, 102);
+    const auto x = test_support::randomSignal (length, 102);
 
     const auto y = run_chain (chain, x, c.call_size);
 
-    EXPECT_LT (engine_test::relative_error (y, engine_test::direct_convolution (x, ir), c.latency),
+    EXPECT_LT (test_support::relativeError (y, test_support::directConvolution (x, ir), c.latency),
                engine_test::single_precision_tolerance);
 }
 
@@ -130,7 +130,7 @@ protected:
         for (std::size_t p = 0; p < c.num_partitions; ++p)
             stage->add_partition (
                 partition_of (
-                    engine_test::random_signal (c.partition_length, static_cast<unsigned> (p))),
+                    test_support::randomSignal (c.partition_length, static_cast<unsigned> (p))),
                 0);
 
         input.setSize (1, static_cast<int> (c.block_size));
@@ -139,7 +139,7 @@ protected:
 
     void run_block()
     {
-        const auto samples = engine_test::random_signal (GetParam().block_size, seed++);
+        const auto samples = test_support::randomSignal (GetParam().block_size, seed++);
         std::copy (samples.begin(), samples.end(), input.getWritePointer (0));
         output.clear();
         stage->convolve_block (input, output);
@@ -243,14 +243,14 @@ TEST (Convolution_stage, SinglePartitionNeverQueuesWork)
 {
     constexpr std::size_t block = 16;
     Stage stage (4 * block, 0, block);
-    stage.add_partition (partition_of (engine_test::random_signal (4 * block, 1)), 0);
+    stage.add_partition (partition_of (test_support::randomSignal (4 * block, 1)), 0);
 
     juce::AudioBuffer<float> input (1, block);
     juce::AudioBuffer<float> output (1, block);
 
     for (int b = 0; b < 12; ++b)
     {
-        const auto samples = engine_test::random_signal (block, static_cast<unsigned> (b));
+        const auto samples = test_support::randomSignal (block, static_cast<unsigned> (b));
         std::copy (samples.begin(), samples.end(), input.getWritePointer (0));
         output.clear();
         stage.convolve_block (input, output);
@@ -265,15 +265,15 @@ TEST (Convolution_stage, CopiesConvolveAloneWithTheSamePartitions)
 {
     constexpr std::size_t block = 16;
     const std::vector<Level> levels{ { 2, 1 }, { 2, 2 }, { 2, 4 } };
-    const auto ir = engine_test::random_signal (engine_test::covered_length (levels, block), 3);
+    const auto ir = test_support::randomSignal (engine_test::covered_length (levels, block), 3);
     const auto original = engine_test::build_chain (ir, levels, block);
 
     kestrix::Convolution_engine::Chain copy;
     for (const auto& stage : original)
         copy.push_back (std::make_shared<Stage> (static_cast<const Stage&> (*stage)));
 
-    const auto x1 = engine_test::random_signal (40 * block, 4);
-    const auto x2 = engine_test::random_signal (40 * block, 5);
+    const auto x1 = test_support::randomSignal (40 * block, 4);
+    const auto x2 = test_support::randomSignal (40 * block, 5);
     std::vector<float> y1;
     std::vector<float> y2;
 
@@ -291,9 +291,9 @@ TEST (Convolution_stage, CopiesConvolveAloneWithTheSamePartitions)
         y2.insert (y2.end(), out2.begin(), out2.end());
     }
 
-    EXPECT_LT (engine_test::relative_error (y1, engine_test::direct_convolution (x1, ir)),
+    EXPECT_LT (test_support::relativeError (y1, test_support::directConvolution (x1, ir)),
                engine_test::single_precision_tolerance);
-    EXPECT_LT (engine_test::relative_error (y2, engine_test::direct_convolution (x2, ir)),
+    EXPECT_LT (test_support::relativeError (y2, test_support::directConvolution (x2, ir)),
                engine_test::single_precision_tolerance);
 }
 
@@ -313,10 +313,10 @@ TEST (Convolution_stage, ProviderReplacesPartitionsAtEachTransform)
         return offset == 0 ? std::vector<float>{ 1.0f } : std::vector<float>{};
     };
 
-    const auto x = engine_test::random_signal (10 * block, 6);
+    const auto x = test_support::randomSignal (10 * block, 6);
     const auto y = run_chain ({ std::shared_ptr<Stage> (&stage, [] (Stage*) {}) }, x, block);
 
-    EXPECT_LT (engine_test::relative_error (y, engine_test::direct_convolution (x, { 1.0f })),
+    EXPECT_LT (test_support::relativeError (y, test_support::directConvolution (x, { 1.0f })),
                engine_test::single_precision_tolerance);
     const std::map<std::tuple<int, std::size_t, std::size_t>, int> expected{
         { { channel, 0, block }, 10 },

@@ -56,7 +56,7 @@ std::vector<double> reference_inverse (const Spectrum& bins, std::size_t n)
 
 Spectrum random_spectrum (std::size_t size, unsigned seed)
 {
-    const auto values = engine_test::random_signal (2 * size, seed);
+    const auto values = test_support::randomSignal (2 * size, seed);
     Spectrum spectrum (size);
 
     for (std::size_t k = 0; k < size; ++k)
@@ -85,7 +85,7 @@ TEST_P (Fft_lengths, ForwardMatchesDftOfTheZeroPaddedFirstHalf)
 {
     const auto n = GetParam();
     Fft_processor_ipp fft (n);
-    const auto x = engine_test::random_signal (n, 11);
+    const auto x = test_support::randomSignal (n, 11);
 
     const auto& spectrum = fft.forward (x);
     const auto expected = reference_dft (x, n);
@@ -126,7 +126,7 @@ TEST_P (Fft_lengths, InverseUndoesForward)
 {
     const auto n = GetParam();
     Fft_processor_ipp fft (n);
-    const auto x = engine_test::random_signal (n, 13);
+    const auto x = test_support::randomSignal (n, 13);
 
     const Spectrum spectrum = fft.forward (x);
     const auto& time = fft.inverse (spectrum);
@@ -170,7 +170,7 @@ TEST (Fft_processor_ipp, OddLengthCopiesFloorHalfAndHasSpareElement)
 TEST (Fft_processor_ipp, LongerInputGivesTheSpectrumOfItsFirstHalf)
 {
     constexpr std::size_t n = 64;
-    const auto x = engine_test::random_signal (3 * n, 21);
+    const auto x = test_support::randomSignal (3 * n, 21);
     const std::vector<float> first_half (x.begin(), x.begin() + n / 2);
 
     Fft_processor_ipp fft (n);
@@ -193,7 +193,7 @@ TEST (Fft_processor_ipp, SpareElementIsNeitherWrittenNorRead)
 
     EXPECT_EQ (with_spare, without_spare);
 
-    const auto& spectrum = fft.forward (engine_test::random_signal (n, 23));
+    const auto& spectrum = fft.forward (test_support::randomSignal (n, 23));
     EXPECT_EQ (spectrum.back(), std::complex<float> (123.0f, -45.0f));
 }
 
@@ -201,12 +201,12 @@ TEST (Fft_processor_ipp, CopiesTransformAlikeAndIndependently)
 {
     constexpr std::size_t n = 96;
     Fft_processor_ipp original (n);
-    original.forward (engine_test::random_signal (n, 31));
+    original.forward (test_support::randomSignal (n, 31));
 
     Fft_processor_ipp copy (original);
     EXPECT_EQ (copy.get_time_buffer(), original.get_time_buffer());
 
-    const auto x = engine_test::random_signal (n, 32);
+    const auto x = test_support::randomSignal (n, 32);
     const Spectrum from_original = original.forward (x);
     const Spectrum from_copy = copy.forward (x);
     EXPECT_EQ (from_copy, from_original);
@@ -266,7 +266,7 @@ TEST (Fft_processor_ipp, ProcessorsBuiltOnSeveralThreadsAtOnceTransformCorrectly
                 for (const auto n : lengths)
                 {
                     Fft_processor_ipp fft (n + static_cast<std::size_t> (t));
-                    const auto x = engine_test::random_signal (fft.get_size(), 60);
+                    const auto x = test_support::randomSignal (fft.get_size(), 60);
                     const Spectrum spectrum = fft.forward (x);
                     const auto& time = fft.inverse (spectrum);
 
@@ -286,7 +286,7 @@ TEST (Fft_processor_ipp, TransformsAndHelpersDoNotAllocate)
 {
     constexpr std::size_t n = 1000;
     Fft_processor_ipp fft (n);
-    const auto x = engine_test::random_signal (n, 51);
+    const auto x = test_support::randomSignal (n, 51);
     auto acc = random_spectrum (n / 2 + 2, 52);
     const auto h = random_spectrum (n / 2 + 2, 53);
 

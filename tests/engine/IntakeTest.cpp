@@ -1,5 +1,7 @@
-#include "CapturedStream.h"
+#include "ConvolutionReference.h"
+#include "Decaying_ir.h"
 #include "ForcedCosts.h"
+#include "StreamCapture.h"
 
 #include "engine/Convolution_engine.h"
 #include "engine/Convolution_stage.h"
@@ -18,26 +20,13 @@
 namespace
 {
 using kestrix::Convolution_engine;
-using test_support::Captured_stream;
+using test_support::StreamCapture;
 using Stage = kestrix::Convolution_stage<kestrix::Fft_processor_ipp>;
 
 constexpr double ir_rate = 96000.0;
 
-juce::AudioBuffer<float> decaying_ir (int channels, int length, unsigned seed)
-{
-    std::mt19937 random (seed);
-    std::normal_distribution<float> noise (0.0f, 0.3f);
-    juce::AudioBuffer<float> ir (channels, length);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < length; ++i)
-            ir.setSample (c,
-                          i,
-                          std::exp (-5.0f * (float) i / (float) length) * noise (random)
-                              + (i == length / 2 ? 1.0f : 0.0f));
-
-    return ir;
-}
+// Noise around zero under the envelope, and the peak half-way along.
+constexpr engine_test::Ir_shape ir_shape{ 5.0f, 0.0f, 0.3f, 2 };
 
 /** A burst of noise at the start and later, and single spikes in between: every partition of a
     long impulse response sees signal, while the direct convolution stays cheap. */
@@ -66,19 +55,6 @@ juce::AudioBuffer<float> sparse_input (int channels, int length, unsigned seed)
     }
 
     return x;
-}
-
-/** y = x * h over the length of x, in double precision, skipping the zeros of x. */
-std::vector<double> direct_convolution (const float* x, int length, const float* h, int taps)
-{
-    std::vector<double> y ((std::size_t) length, 0.0);
-
-    for (int t = 0; t < length; ++t)
-        if (x[t] != 0.0f)
-            for (int k = 0; k < taps && t + k < length; ++k)
-                y[(std::size_t) (t + k)] += (double) x[t] * (double) h[k];
-
-    return y;
 }
 
 /** Runs the engine over `input` in host calls of exactly one block. */
@@ -111,20 +87,10 @@ double relative_error (const juce::AudioBuffer<float>& output,
                        const juce::AudioBuffer<float>& ir,
                        int ir_channel)
 {
-    const auto reference = direct_convolution (input.getReadPointer (c),
-                                               input.getNumSamples(),
-                                               ir.getReadPointer (ir_channel),
-                                               ir.getNumSamples());
-    double peak = 0.0;
-    double worst = 0.0;
-
-    for (int t = 0; t < output.getNumSamples(); ++t)
-    {
-        peak = std::max (peak, std::abs (reference[(std::size_t) t]));
-        worst = std::max (worst, std::abs (output.getSample (c, t) - reference[(std::size_t) t]));
-    }
-
-    return peak > 0.0 ? worst / peak : worst;
+    using namespace test_support;
+    return relativeError (
+        channelSamples (output, c),
+        directConvolution (channelSamples (input, c), channelSamples (ir, ir_channel)));
 }
 
 // Float transforms over tens of thousands of taps; a misplaced or missing partition gives an
@@ -133,7 +99,7 @@ constexpr double tolerance = 2.0e-5;
 
 juce::AudioBuffer<float> resampled (const juce::AudioBuffer<float>& ir, double to_rate)
 {
-    Captured_stream log (std::clog);
+    StreamCapture log (std::clog);
     return kestrix::resample_impulse_response (ir, ir_rate, to_rate);
 }
 
@@ -147,8 +113,8 @@ struct Loaded_engine
                    float taper_skew = 1.0f)
         : engine (rate, block_size)
     {
-        Captured_stream out (std::cout);
-        Captured_stream log (std::clog);
+        StreamCapture out (std::cout);
+        StreamCapture log (std::clog);
         loaded = engine.load_impulse_response (ir, ir_rate, output_channels, taper_skew);
         out_lines = out.lines();
         log_lines = log.lines();
@@ -181,7 +147,8 @@ class Intake_end_to_end : public testing::TestWithParam<Intake_case>
 TEST_P (Intake_end_to_end, EngineConvolvesWithTheResampledImpulseResponse)
 {
     const auto c = GetParam();
-    const auto ir = decaying_ir (c.ir_channels, c.ir_length, (unsigned) c.ir_length);
+    const auto ir =
+        engine_test::decaying_ir (ir_shape, c.ir_channels, c.ir_length, (unsigned) c.ir_length);
     const auto expected_ir = resampled (ir, c.rate);
     const auto length = expected_ir.getNumSamples();
 
@@ -239,7 +206,7 @@ TEST (Intake, MeasuredCostsGiveAnExactEngineToo)
     // An unusual block size, so that the planner measures for itself.
     constexpr int block_size = 100;
     constexpr double rate = 48000.0;
-    const auto ir = decaying_ir (1, 24000, 11);
+    const auto ir = engine_test::decaying_ir (ir_shape, 1, 24000, 11);
     const auto expected_ir = resampled (ir, rate);
 
     Loaded_engine loaded (rate, block_size, ir, 1);
@@ -279,7 +246,7 @@ TEST (Intake, StagesFollowThePlannedLevels)
     constexpr int block_size = 512;
     constexpr int length = 18 * block_size;
     force_layout_example_costs (block_size);
-    const auto ir = decaying_ir (1, length, 2);
+    const auto ir = engine_test::decaying_ir (ir_shape, 1, length, 2);
 
     Loaded_engine loaded (ir_rate, block_size, ir, 1);
 
@@ -324,10 +291,11 @@ TEST (Intake, PrintsEstimateChainsAndEnergies)
     wisdom.set_cmad_cost ("i", 1024, 0.1);
     wisdom.set_mad_cost ("i", 512, 0.007);
 
-    const auto ir = decaying_ir (1, 600, 4); // 300 samples at 48 kHz: a single block
+    const auto ir =
+        engine_test::decaying_ir (ir_shape, 1, 600, 4); // 300 samples at 48 kHz: a single block
     Convolution_engine engine (rate, block_size);
-    Captured_stream out (std::cout);
-    Captured_stream log (std::clog);
+    StreamCapture out (std::cout);
+    StreamCapture log (std::clog);
 
     engine.load_impulse_response (ir, ir_rate, 2, 1.0f);
 
@@ -352,7 +320,7 @@ TEST (Intake, PrintsEstimateChainsAndEnergies)
 TEST (Intake, MonoImpulseResponseOnAStereoBusGivesTwoEqualChains)
 {
     constexpr int block_size = 128;
-    const auto ir = decaying_ir (1, 3000, 5);
+    const auto ir = engine_test::decaying_ir (ir_shape, 1, 3000, 5);
     test_support::force_costs (block_size, 3000, {});
 
     const Loaded_engine loaded (ir_rate, block_size, ir, 2);
@@ -380,7 +348,10 @@ TEST (Intake, FewerOutputsThanImpulseResponseChannelsKeepsEveryChain)
     constexpr int block_size = 256;
     test_support::force_costs (block_size, 1000, {});
 
-    const Loaded_engine loaded (ir_rate, block_size, decaying_ir (2, 1000, 6), 1);
+    const Loaded_engine loaded (ir_rate,
+                                block_size,
+                                engine_test::decaying_ir (ir_shape, 2, 1000, 6),
+                                1);
 
     EXPECT_EQ (loaded.engine.chains().size(), 2u);
     EXPECT_EQ (loaded.out_lines.at (1), "2 convolvers.");
@@ -416,20 +387,20 @@ TEST (Intake, NoChannelsOrNoRateDropsTheChainsSilently)
 {
     constexpr int block_size = 64;
     test_support::force_costs (block_size, 2000, {});
-    const auto ir = decaying_ir (1, 2000, 8);
+    const auto ir = engine_test::decaying_ir (ir_shape, 1, 2000, 8);
 
     for (const auto& [ir_channels, rate] : { std::pair{ 0, ir_rate }, std::pair{ 1, 0.0 } })
     {
         Convolution_engine engine (48000.0, block_size);
         {
-            Captured_stream out (std::cout);
-            Captured_stream log (std::clog);
+            StreamCapture out (std::cout);
+            StreamCapture log (std::clog);
             engine.load_impulse_response (ir, ir_rate, 1, 1.0f);
         }
         ASSERT_EQ (engine.chains().size(), 1u);
 
-        Captured_stream out (std::cout);
-        Captured_stream log (std::clog);
+        StreamCapture out (std::cout);
+        StreamCapture log (std::clog);
         juce::AudioBuffer<float> unusable (ir_channels, 2000);
         unusable.clear();
 
@@ -445,10 +416,16 @@ TEST (Intake, NoChannelsOrNoRateDropsTheChainsSilently)
 TEST (Intake, BlockSizeZeroRefusesTheImpulseResponse)
 {
     Convolution_engine engine (48000.0, 0);
-    Captured_stream out (std::cout);
+    StreamCapture out (std::cout);
 
-    EXPECT_FALSE (engine.set_impulse_response (decaying_ir (1, 400, 1), ir_rate, 2, 1.0f));
-    EXPECT_FALSE (engine.load_impulse_response (decaying_ir (1, 400, 1), ir_rate, 2, 1.0f));
+    EXPECT_FALSE (engine.set_impulse_response (engine_test::decaying_ir (ir_shape, 1, 400, 1),
+                                               ir_rate,
+                                               2,
+                                               1.0f));
+    EXPECT_FALSE (engine.load_impulse_response (engine_test::decaying_ir (ir_shape, 1, 400, 1),
+                                                ir_rate,
+                                                2,
+                                                1.0f));
 
     EXPECT_TRUE (engine.chains().empty());
     EXPECT_EQ (engine.ir_length(), 0u);
@@ -459,10 +436,10 @@ TEST (Intake, SetImpulseResponseLoadsACopy)
 {
     constexpr int block_size = 256;
     test_support::force_costs (block_size, 4000, {});
-    const auto ir = decaying_ir (1, 4000, 12);
+    const auto ir = engine_test::decaying_ir (ir_shape, 1, 4000, 12);
     Convolution_engine engine (ir_rate, block_size);
-    Captured_stream out (std::cout);
-    Captured_stream log (std::clog);
+    StreamCapture out (std::cout);
+    StreamCapture log (std::clog);
 
     EXPECT_TRUE (engine.set_impulse_response (ir, ir_rate, 1, 1.0f));
 
@@ -477,7 +454,7 @@ TEST (Intake, TaperFadesTheImpulseResponseOut)
     constexpr int block_size = 128;
     constexpr int length = 5000;
     test_support::force_costs (block_size, length, {});
-    const auto ir = decaying_ir (1, length, 13);
+    const auto ir = engine_test::decaying_ir (ir_shape, 1, length, 13);
 
     for (const float skew : { 1.0f, 0.5f })
     {
@@ -505,10 +482,13 @@ TEST (Intake, ProviderIsHandedToEveryNewStage)
     Convolution_engine engine (ir_rate, block_size);
     engine.set_partition_provider ([] (int, std::size_t, std::size_t)
                                    { return std::vector<float>(); });
-    Captured_stream out (std::cout);
-    Captured_stream log (std::clog);
+    StreamCapture out (std::cout);
+    StreamCapture log (std::clog);
 
-    engine.load_impulse_response (decaying_ir (1, 6000, 15), ir_rate, 2, 1.0f);
+    engine.load_impulse_response (engine_test::decaying_ir (ir_shape, 1, 6000, 15),
+                                  ir_rate,
+                                  2,
+                                  1.0f);
 
     ASSERT_EQ (engine.chains().size(), 2u);
 
@@ -521,11 +501,11 @@ TEST (Intake, SecondLoadReplacesChainsPlanAndLength)
 {
     constexpr int block_size = 256;
     test_support::force_costs (block_size, 20000, {});
-    const auto first = decaying_ir (1, 20000, 16);
-    const auto second = decaying_ir (1, 1500, 17);
+    const auto first = engine_test::decaying_ir (ir_shape, 1, 20000, 16);
+    const auto second = engine_test::decaying_ir (ir_shape, 1, 1500, 17);
     Convolution_engine engine (ir_rate, block_size);
-    Captured_stream out (std::cout);
-    Captured_stream log (std::clog);
+    StreamCapture out (std::cout);
+    StreamCapture log (std::clog);
 
     engine.load_impulse_response (first, ir_rate, 1, 1.0f);
     engine.load_impulse_response (second, ir_rate, 1, 1.0f);

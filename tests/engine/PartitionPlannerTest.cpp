@@ -313,7 +313,7 @@ void expect_valid_plan (const Partition_plan& plan, std::size_t length, std::siz
 
         for (int k = 0; k < level.count; ++k)
         {
-            if (!first_partition)
+            if (! first_partition)
             {
                 EXPECT_GE (start_block, (std::size_t) level.size)
                     << "a partition of " << level.size << " blocks starts at block " << start_block;

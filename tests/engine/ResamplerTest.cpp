@@ -1,4 +1,5 @@
-#include "CapturedStream.h"
+#include "Decaying_ir.h"
+#include "StreamCapture.h"
 
 #include "engine/Convolution_engine.h"
 
@@ -7,33 +8,19 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <random>
 #include <regex>
 #include <vector>
 
 namespace
 {
 using kestrix::resample_impulse_response;
-using test_support::Captured_stream;
+using test_support::StreamCapture;
 
 constexpr double ir_rate = 96000.0;
 
-/** A decaying, mostly positive impulse response with a peak, like a loudspeaker correction. */
-juce::AudioBuffer<float> decaying_ir (int channels, int length, unsigned seed)
-{
-    std::mt19937 random (seed);
-    std::normal_distribution<float> noise (0.0f, 0.2f);
-    juce::AudioBuffer<float> ir (channels, length);
-
-    for (int c = 0; c < channels; ++c)
-        for (int i = 0; i < length; ++i)
-            ir.setSample (c,
-                          i,
-                          std::exp (-4.0f * (float) i / (float) length) * (0.3f + noise (random))
-                              + (i == length / 8 ? 1.0f : 0.0f));
-
-    return ir;
-}
+/** A decaying, mostly positive impulse response with an early peak, like a loudspeaker
+    correction. */
+constexpr engine_test::Ir_shape ir_shape{ 4.0f, 0.3f, 0.2f, 8 };
 
 double sum_of (const juce::AudioBuffer<float>& buffer, int channel)
 {
@@ -47,14 +34,14 @@ double sum_of (const juce::AudioBuffer<float>& buffer, int channel)
 
 juce::AudioBuffer<float> resampled_quietly (const juce::AudioBuffer<float>& ir, double to_rate)
 {
-    Captured_stream log (std::clog);
+    StreamCapture log (std::clog);
     return resample_impulse_response (ir, ir_rate, to_rate);
 }
 
 TEST (Resampler, SameRateLeavesEverySampleAndLogsNoGain)
 {
-    const auto ir = decaying_ir (2, 1000, 1);
-    Captured_stream log (std::clog);
+    const auto ir = engine_test::decaying_ir (ir_shape, 2, 1000, 1);
+    StreamCapture log (std::clog);
 
     const auto result = resample_impulse_response (ir, ir_rate, ir_rate);
 
@@ -79,8 +66,8 @@ TEST_P (Resampling_to, KeepsLengthAndEveryChannelsSum)
     for (const int length : { 400, 24000 })
     {
         SCOPED_TRACE (testing::Message() << length << " samples");
-        const auto ir = decaying_ir (2, length, (unsigned) length);
-        Captured_stream log (std::clog);
+        const auto ir = engine_test::decaying_ir (ir_shape, 2, length, (unsigned) length);
+        StreamCapture log (std::clog);
 
         const auto result = resample_impulse_response (ir, ir_rate, to_rate);
 
@@ -182,7 +169,7 @@ TEST (Resampler, ZeroSumChannelIsNotScaled)
     ASSERT_EQ (sum_of (ir, 0), 0.0);
 
     {
-        Captured_stream log (std::clog);
+        StreamCapture log (std::clog);
         const auto same_rate = resample_impulse_response (ir, ir_rate, ir_rate);
 
         for (int i = 0; i < 400; ++i)
@@ -191,7 +178,7 @@ TEST (Resampler, ZeroSumChannelIsNotScaled)
         EXPECT_EQ (log.lines(), (std::vector<std::string>{ "IR Gain: -INF dB" }));
     }
 
-    Captured_stream log (std::clog);
+    StreamCapture log (std::clog);
     const auto lower_rate = resample_impulse_response (ir, ir_rate, 44100.0);
 
     EXPECT_EQ (log.lines(), (std::vector<std::string>{ "IR Gain: -INF dB" }));
@@ -201,10 +188,10 @@ TEST (Resampler, ZeroSumChannelIsNotScaled)
 
 TEST (Resampler, GainLinesFollowTheChannelOrder)
 {
-    auto ir = decaying_ir (2, 400, 7);
+    auto ir = engine_test::decaying_ir (ir_shape, 2, 400, 7);
     const auto zero_sum = zero_sum_ir (400);
     ir.copyFrom (1, 0, zero_sum, 0, 0, 400);
-    Captured_stream log (std::clog);
+    StreamCapture log (std::clog);
 
     resample_impulse_response (ir, ir_rate, 48000.0);
 
@@ -216,7 +203,7 @@ TEST (Resampler, GainLinesFollowTheChannelOrder)
 
 TEST (Resampler, EveryChannelIsResampledAfresh)
 {
-    auto ir = decaying_ir (3, 2000, 3);
+    auto ir = engine_test::decaying_ir (ir_shape, 3, 2000, 3);
     ir.copyFrom (2, 0, ir, 0, 0, 2000);
 
     const auto result = resampled_quietly (ir, 44100.0);

@@ -1,16 +1,13 @@
+#include "Deliverable.h"
 #include "tools/phasewright-host/PluginHost.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-struct Deliverable
-{
-    const char* format;
-    const char* path;
-};
-
-void PrintTo (const Deliverable& d, std::ostream* os) { *os << d.format; }
+using host_test::Deliverable;
+using host_test::vst2;
+using host_test::vst3;
 
 class Deliverables : public ::testing::TestWithParam<Deliverable>
 {
@@ -60,9 +57,8 @@ TEST_P (Deliverables, AcceptMatchingLayoutsOnly)
 
 INSTANTIATE_TEST_SUITE_P (Both,
                           Deliverables,
-                          ::testing::Values (Deliverable{ "VST3", PHASEWRIGHT_VST3_FILE },
-                                             Deliverable{ "VST", PHASEWRIGHT_VST_FILE }),
-                          [] (const auto& info) { return std::string (info.param.format); });
+                          ::testing::Values (vst3, vst2),
+                          host_test::formatName);
 
 class Vst3Deliverable : public Deliverables
 {
@@ -76,9 +72,7 @@ TEST_P (Vst3Deliverable, IsAnFxWithTheHostBypassAsItsOnlyParameter)
     EXPECT_NE (instance->getBypassParameter(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P (Vst3,
-                          Vst3Deliverable,
-                          ::testing::Values (Deliverable{ "VST3", PHASEWRIGHT_VST3_FILE }));
+INSTANTIATE_TEST_SUITE_P (Vst3, Vst3Deliverable, ::testing::Values (vst3));
 
 class Vst2Deliverable : public Deliverables
 {
@@ -96,7 +90,5 @@ TEST_P (Vst2Deliverable, ReportsItsVst2Identity)
     EXPECT_TRUE (report.parameterNames.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P (Vst2,
-                          Vst2Deliverable,
-                          ::testing::Values (Deliverable{ "VST", PHASEWRIGHT_VST_FILE }));
+INSTANTIATE_TEST_SUITE_P (Vst2, Vst2Deliverable, ::testing::Values (vst2));
 } // namespace

@@ -1,6 +1,6 @@
 #include "ConvolutionReference.h"
-#include "engine/Convolution_engine.h"
-#include "processor/EmbeddedResources.h"
+#include "Deliverable.h"
+#include "EmbeddedImpulseResponses.h"
 #include "processor/ModelEnumerations.h"
 #include "tools/phasewright-host/PluginHost.h"
 
@@ -11,24 +11,15 @@
 
 namespace
 {
-constexpr float outputGain = 0.3548134f;
+using host_test::Deliverable;
+using host_test::vst2;
+using host_test::vst3;
+using test_support::irName;
+using test_support::outputGain;
+using test_support::resampledIr;
+
 constexpr int blockSize = 512;
 constexpr double tolerance = 1.0e-4;
-
-struct Deliverable
-{
-    const char* format;
-    const char* path;
-};
-
-void PrintTo (const Deliverable& d, std::ostream* os) { *os << d.format; }
-
-std::string irName (SpeakerModel speaker, BassModel bass, PhaseModel phase)
-{
-    std::ostringstream name;
-    name << speaker << "_" << bass << "_" << phase << "_wav";
-    return name.str();
-}
 
 std::string stateFor (SpeakerModel speaker, BassModel bass, PhaseModel phase)
 {
@@ -39,16 +30,6 @@ std::string stateFor (SpeakerModel speaker, BassModel bass, PhaseModel phase)
 }
 
 juce::MemoryBlock blockOf (const std::string& text) { return { text.data(), text.size() }; }
-
-std::vector<float> resampledIr (const std::string& name, double rate)
-{
-    int size = 0;
-    const auto* data = EmbeddedResources::getResource (name.c_str(), size);
-    const auto samples = test_support::decodeEmbeddedWav (data, size);
-    juce::AudioBuffer<float> ir (1, (int) samples.size());
-    std::copy (samples.begin(), samples.end(), ir.getWritePointer (0));
-    return test_support::channelSamples (kestrix::resample_impulse_response (ir, 96000.0, rate), 0);
-}
 
 juce::AudioBuffer<float> stereoOf (const std::vector<float>& x)
 {
@@ -131,9 +112,8 @@ TEST_P (HostedDeliverable, KeepsItsStateThroughTheHostsProject)
 
 INSTANTIATE_TEST_SUITE_P (Both,
                           HostedDeliverable,
-                          ::testing::Values (Deliverable{ "VST3", PHASEWRIGHT_VST3_FILE },
-                                             Deliverable{ "VST", PHASEWRIGHT_VST_FILE }),
-                          [] (const auto& info) { return std::string (info.param.format); });
+                          ::testing::Values (vst3, vst2),
+                          host_test::formatName);
 
 TEST (HostBypass, PassesAudioUnchangedAndFreezesTheState)
 {

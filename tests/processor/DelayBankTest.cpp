@@ -1,12 +1,12 @@
 #include "processor/DelayBank.h"
 
 #include "AllocationCounter.h"
+#include "StreamCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,19 +28,6 @@ float shiftedCopy (int channel, std::int64_t time, std::int64_t d, std::int64_t 
 {
     return time - lineStart >= d ? inputSample (channel, time - d) : 0.0f;
 }
-
-class CerrCapture
-{
-public:
-    CerrCapture() : previous (std::cerr.rdbuf (captured.rdbuf())) {}
-    ~CerrCapture() { std::cerr.rdbuf (previous); }
-
-    std::string text() const { return captured.str(); }
-
-private:
-    std::ostringstream captured;
-    std::streambuf* previous;
-};
 
 // Feeds the channels' input streams through a bank block by block, keeping each channel's
 // output by absolute time and the heap allocations of every process() call.
@@ -169,7 +156,7 @@ TEST_P (DelaySetDelay, TakesWhatFitsAndRefusesTheRestWithAMessage)
 
     std::string message;
     {
-        CerrCapture capture;
+        test_support::StreamCapture capture (std::cerr);
         line.setDelay (param.requested);
         message = capture.text();
     }
@@ -287,7 +274,7 @@ TEST_P (DelayBankTargetChange, OutputContinuesFromWhatTheLinesHold)
     const auto& param = GetParam();
     constexpr int channels = 2;
     BankDriver driver (param.blockSize);
-    CerrCapture capture;
+    test_support::StreamCapture capture (std::cerr);
 
     driver.bank.setDelay (param.firstTarget);
     driver.run (channels, param.blocksBefore);
@@ -328,7 +315,7 @@ TEST_P (DelayBankTargetChange, OutputContinuesFromWhatTheLinesHold)
             continue;
         EXPECT_EQ (driver.allocations[b], 0u) << "block " << b;
     }
-    if (linesExistedAtChange && !grew)
+    if (linesExistedAtChange && ! grew)
     {
         EXPECT_EQ (driver.allocations[firstBlockAfter], 0u);
     }

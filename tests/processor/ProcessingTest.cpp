@@ -1,8 +1,6 @@
 #include "AllocationCounter.h"
 #include "ProcessorFixture.h"
 
-#include <random>
-
 namespace
 {
 using namespace processor_test;
@@ -12,17 +10,7 @@ using test_support::StreamCapture;
 // misplaced or missing partition shows up at the size of the signal itself.
 constexpr double singlePrecisionTolerance = 1.0e-4;
 
-std::vector<float> noise (std::size_t length, unsigned seed)
-{
-    std::mt19937 generator (seed);
-    std::uniform_real_distribution<float> amplitude (-0.5f, 0.5f);
-    std::vector<float> x (length);
-
-    for (auto& sample : x)
-        sample = amplitude (generator);
-
-    return x;
-}
+constexpr float noiseAmplitude = 0.5f;
 
 void expectUnchanged (const juce::AudioBuffer<float>& output, const std::vector<float>& input)
 {
@@ -34,7 +22,7 @@ using Processing = PreparedProcessor;
 
 TEST_F (Processing, PassesBlocksUnchangedBeforePreparationAndAfterRelease)
 {
-    const auto input = noise (2048, 1);
+    const auto input = test_support::randomSignal (2048, 1, noiseAmplitude);
     expectUnchanged (run (input, 512), input);
 
     prepare (48000.0, 512);
@@ -107,7 +95,7 @@ TEST_F (Processing, WithProcessingOffGivesTheInputDelayedByHalfTheIrLength)
     processor.processingEnabled = false;
 
     // The first block cross-fades to the dry path; from the second on the output is all dry.
-    const auto input = noise (20000, 2);
+    const auto input = test_support::randomSignal (20000, 2, noiseAmplitude);
     const auto output = run (input, 256);
     const auto delay = processor.getConvolutionEngine()->ir_length() / 2;
     ASSERT_EQ (delay, 6000u);
@@ -131,7 +119,8 @@ TEST_F (Processing, SwitchingProcessingCrossFadesOneBlockWithinEachChannel)
     {
         for (int c = 0; c < 2; ++c)
         {
-            const auto x = noise (blockSize, seed + (unsigned) c);
+            const auto x =
+                test_support::randomSignal (blockSize, seed + (unsigned) c, noiseAmplitude);
             block.copyFrom (c, 0, x.data(), blockSize);
         }
     };
@@ -189,7 +178,7 @@ TEST_F (Processing, SwitchingOffAndOnBetweenBlocksGivesNoFade)
 
     for (unsigned i = 0; i < 10; ++i)
     {
-        const auto x = noise (256, 100 + i);
+        const auto x = test_support::randomSignal (256, 100 + i, noiseAmplitude);
         juce::AudioBuffer<float> a (2, 256), b (2, 256);
 
         for (int c = 0; c < 2; ++c)
@@ -214,7 +203,7 @@ TEST_F (Processing, HardBypassLeavesBlocksUntouchedAndFreezesTheState)
     processor.hardBypass = true;
     processor.processingEnabled = false;
 
-    const auto input = noise (1024, 3);
+    const auto input = test_support::randomSignal (1024, 3, noiseAmplitude);
     expectUnchanged (run (input, 256), input);
 
     // Processing was switched off during the bypass: the first block after it is a fade from
@@ -293,14 +282,14 @@ TEST_F (Processing, AnUnknownSpeakerModelLoadsNothingAndPassesAudio)
     }
 
     EXPECT_EQ (processor.getConvolutionEngine(), nullptr);
-    const auto input = noise (2048, 4);
+    const auto input = test_support::randomSignal (2048, 4, noiseAmplitude);
     expectUnchanged (run (input, 512), input);
 }
 
 TEST_F (Processing, BlocksAllocateNothingOnceTheBlockSizeIsKnown)
 {
     prepare (48000.0, 512);
-    const auto input = noise (512, 5);
+    const auto input = test_support::randomSignal (512, 5, noiseAmplitude);
     juce::AudioBuffer<float> block (2, 512);
 
     for (int round = 0; round < 3; ++round)
@@ -312,7 +301,9 @@ TEST_F (Processing, BlocksAllocateNothingOnceTheBlockSizeIsKnown)
         processor.processBlock (block, midi);
 
         if (round > 0)
+        {
             EXPECT_EQ (counter.count(), 0u) << "round " << round;
+        }
     }
 }
 } // namespace

@@ -1,37 +1,20 @@
 #pragma once
 
 #include "ConvolutionReference.h"
+#include "EmbeddedImpulseResponses.h"
 #include "StreamCapture.h"
 #include "processor/EmbeddedResources.h"
 #include "processor/PhasewrightAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace processor_test
 {
-constexpr float outputGain = 0.3548134f;
-
-inline std::string irName (SpeakerModel speaker, BassModel bass, PhaseModel phase)
-{
-    std::ostringstream name;
-    name << speaker << "_" << bass << "_" << phase << "_wav";
-    return name.str();
-}
-
-/** The embedded impulse response decoded from its bytes and resampled to `rate`. */
-inline std::vector<float> resampledIr (const std::string& name, double rate)
-{
-    int size = 0;
-    const auto* data = EmbeddedResources::getResource (name.c_str(), size);
-    const auto samples = test_support::decodeEmbeddedWav (data, size);
-
-    juce::AudioBuffer<float> ir (1, static_cast<int> (samples.size()));
-    std::copy (samples.begin(), samples.end(), ir.getWritePointer (0));
-    return test_support::channelSamples (kestrix::resample_impulse_response (ir, 96000.0, rate), 0);
-}
+using test_support::irName;
+using test_support::outputGain;
+using test_support::resampledIr;
 
 /** A stereo processor prepared like a host prepares it. */
 class PreparedProcessor : public ::testing::Test

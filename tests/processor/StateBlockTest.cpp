@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P (
                      2,
                      2,
                      0 }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& testParam) { return std::string (testParam.param.name); });
 
 TEST_F (StateBlock, NullOrEmptyDataChangesNothing)
 {

@@ -194,7 +194,7 @@ TEST_P (ImpulseResponseFile, LeavesTheMagnitudeFlatAndUndoesTheSpeakersPhase)
         const auto response = responseAt (samples, GetParam().peakFrame, frequency);
         EXPECT_NEAR (20.0 * std::log10 (std::abs (response)), 0.0, magnitudeToleranceDb);
 
-        if (!correctedFromHz || frequency < *correctedFromHz)
+        if (! correctedFromHz || frequency < *correctedFromHz)
             continue;
 
         double speakerPhase = 0.0;

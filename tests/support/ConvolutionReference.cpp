@@ -32,19 +32,35 @@ std::vector<float> channelSamples (const juce::AudioBuffer<float>& buffer, int c
     return { samples, samples + buffer.getNumSamples() };
 }
 
-double relativeError (const std::vector<float>& actual, const std::vector<double>& expected)
+double relativeError (const std::vector<float>& actual,
+                      const std::vector<double>& expected,
+                      std::size_t latency)
 {
     double peak = 0.0;
     double worst = 0.0;
 
-    for (std::size_t t = 0; t < expected.size(); ++t)
+    for (std::size_t t = 0; t < std::max (actual.size(), expected.size()); ++t)
     {
         const double got = t < actual.size() ? static_cast<double> (actual[t]) : 0.0;
-        peak = std::max (peak, std::abs (expected[t]));
-        worst = std::max (worst, std::abs (got - expected[t]));
+        const double wanted =
+            t >= latency && t - latency < expected.size() ? expected[t - latency] : 0.0;
+        peak = std::max (peak, std::abs (wanted));
+        worst = std::max (worst, std::abs (got - wanted));
     }
 
     return peak > 0.0 ? worst / peak : worst;
+}
+
+std::vector<float> randomSignal (std::size_t length, unsigned seed, float amplitude)
+{
+    std::mt19937 generator (seed);
+    std::uniform_real_distribution<float> distribution (-amplitude, amplitude);
+    std::vector<float> samples (length);
+
+    for (auto& sample : samples)
+        sample = distribution (generator);
+
+    return samples;
 }
 
 std::vector<float> sparseTestSignal (std::size_t length, unsigned seed)

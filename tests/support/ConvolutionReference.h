@@ -15,9 +15,15 @@ std::vector<double> directConvolution (const std::vector<float>& x, const std::v
 /** The samples of one channel of a buffer. */
 std::vector<float> channelSamples (const juce::AudioBuffer<float>& buffer, int channel);
 
-/** Largest absolute difference between `actual` and `expected`, relative to the largest
-    magnitude of `expected`. */
-double relativeError (const std::vector<float>& actual, const std::vector<double>& expected);
+/** Largest absolute difference between `actual` and `expected` delayed by `latency` samples,
+    relative to the largest magnitude of the delayed `expected`. The comparison runs over the
+    longer of the two vectors; a sample missing from either side counts as zero. */
+double relativeError (const std::vector<float>& actual,
+                      const std::vector<double>& expected,
+                      std::size_t latency = 0);
+
+/** `length` samples drawn uniformly from [-amplitude, amplitude], the same for the same seed. */
+std::vector<float> randomSignal (std::size_t length, unsigned seed, float amplitude = 1.0f);
 
 /** A test signal that excites every tap of a long impulse response at little reference cost:
     a short burst of noise, then single random impulses far apart, then silence. */

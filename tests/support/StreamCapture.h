@@ -3,6 +3,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace test_support
 {
@@ -18,6 +19,18 @@ public:
     ~StreamCapture() { stream.rdbuf (previous); }
 
     std::string text() const { return captured.str(); }
+
+    /** What was written, one entry per line, without the line ends. */
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> result;
+        std::istringstream written (captured.str());
+
+        for (std::string line; std::getline (written, line);)
+            result.push_back (line);
+
+        return result;
+    }
 
     StreamCapture (const StreamCapture&) = delete;
     StreamCapture& operator= (const StreamCapture&) = delete;

@@ -102,7 +102,7 @@ TEST (AudioFormatManager, ConcurrentFirstCallsBuildOneInstance)
             threads.emplace_back (
                 [&, t]
                 {
-                    while (!go.load())
+                    while (! go.load())
                         std::this_thread::yield();
 
                     seen[static_cast<std::size_t> (t)] = ux::Audio_format_manager::getInstance();

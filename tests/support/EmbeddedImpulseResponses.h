@@ -1,0 +1,18 @@
+#pragma once
+
+#include "processor/ModelEnumerations.h"
+
+#include <string>
+#include <vector>
+
+namespace test_support
+{
+/** The plug-in's fixed output level of -9 dB, written out so that a changed level is caught. */
+constexpr float outputGain = 0.3548134f;
+
+/** The resource name of the embedded impulse response of a model combination. */
+std::string irName (SpeakerModel speaker, BassModel bass, PhaseModel phase);
+
+/** The embedded impulse response decoded from its bytes and resampled to `rate`. */
+std::vector<float> resampledIr (const std::string& name, double rate);
+} // namespace test_support
