@@ -57,7 +57,7 @@ kestrix::Convolution_engine::Chain build_chain (const std::vector<float>& ir, st
 
         chain.push_back (stage);
 
-        if (!last_size)
+        if (! last_size)
             length *= 2;
     }
 

@@ -93,7 +93,7 @@ void print_plan_once (const kestrix::Convolution_engine& engine, double measured
 {
     static std::set<std::pair<double, std::size_t>> printed;
 
-    if (!printed.insert ({ engine.sample_rate(), engine.block_size() }).second)
+    if (! printed.insert ({ engine.sample_rate(), engine.block_size() }).second)
         return;
 
     const auto& plan = engine.partition_plan();

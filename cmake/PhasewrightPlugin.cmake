@@ -71,6 +71,10 @@ target_link_libraries(Phasewright PUBLIC PkgConfig::JUCE_SYSTEM_CODECS)
 
 target_include_directories(Phasewright PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
 
+# FST asks through #warning, in every file that includes it, for the origin of a few of its
+# guesses to be documented; that is a note to FST's authors, not to us.
+target_compile_options(Phasewright PUBLIC -Wno-cpp)
+
 # Usage requirements of the library for its other front ends (tests, tools, benchmarks): the
 # JUCE module headers and definitions without the module sources, which are already compiled
 # into `Phasewright`.

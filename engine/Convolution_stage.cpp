@@ -275,7 +275,7 @@ void Convolution_stage<Fft>::run_paced_jobs()
     const float fraction_done = static_cast<float> (elapsed) / static_cast<float> (size);
     const float allowed = static_cast<float> (jobs_at_transform) * (1.0f - fraction_done);
 
-    while (!pending_jobs.empty() && static_cast<float> (pending_jobs.size()) > allowed)
+    while (! pending_jobs.empty() && static_cast<float> (pending_jobs.size()) > allowed)
         pending_jobs.run_next();
 }
 

@@ -14,18 +14,18 @@ std::size_t spectrum_size (std::size_t n) { return n / 2 + 2; }
 Fft_processor_ipp::Fft_processor_ipp (std::size_t n)
     : size (n), time_buffer (n, 0.0f), spectrum (spectrum_size (n))
 {
-    create_specification();
+    create_dft_spec();
 }
 
 Fft_processor_ipp::Fft_processor_ipp (const Fft_processor_ipp& other)
     : size (other.size), time_buffer (other.time_buffer), spectrum (other.spectrum)
 {
-    create_specification();
+    create_dft_spec();
 }
 
 Fft_processor_ipp::~Fft_processor_ipp() { ippsFree (dft_spec); }
 
-void Fft_processor_ipp::create_specification()
+void Fft_processor_ipp::create_dft_spec()
 {
     const auto length = static_cast<int> (size);
     int spec_size = 0;

@@ -61,7 +61,7 @@ public:
     static bool is_non_null (const void* p) { return p != nullptr; }
 
 private:
-    void create_specification();
+    void create_dft_spec();
 
     std::size_t size;
     IppsDFTSpec_R_32f* dft_spec = nullptr;

@@ -176,7 +176,7 @@ bool Convolution_engine::load_impulse_response (juce::AudioBuffer<float> ir,
     if (engine_block_size == 0)
         return false;
 
-    if (ir.getNumChannels() == 0 || !(ir_sample_rate > 0.0) || !(engine_sample_rate > 0.0))
+    if (ir.getNumChannels() == 0 || ! (ir_sample_rate > 0.0) || ! (engine_sample_rate > 0.0))
     {
         convolvers.clear();
         impulse_response_length = 0;

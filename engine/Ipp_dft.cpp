@@ -35,7 +35,7 @@ std::size_t real_bytes (int length)
 
 std::size_t spectrum_bytes (int length) { return sizeof (fftwf_complex) * num_bins (length); }
 
-/** Plans for one length, shared by every specification of that length.
+/** Plans for one length, shared by every DFT spec of that length.
 
     FFTW's planner is not thread-safe and plans are immutable once made, so plans are made once
     per length under a lock and then executed lock-free on the callers' own arrays. They live

@@ -4,7 +4,7 @@
     top of FFTW (single precision) where IPP is not available.
 
     Only the real DFT of any length with its CCS spectrum layout, the aligned allocation of its
-    specification and the complex multiply-accumulate are offered, with the types, flags and
+    spec and the complex multiply-accumulate are offered, with the types, flags and
     calling conventions that the engine's callers expect of IPP:
 
     - the CCS layout stores bins 0 ... floor(N/2) of a length-N real DFT as interleaved
@@ -12,7 +12,7 @@
     - the forward transform is unscaled; with IPP_FFT_DIV_INV_BY_N the inverse divides by N;
     - all planning and allocation happen in ippsDFTInit_R_32f and ippsMalloc_8u; the transforms
       and ippsAddProduct_32fc allocate nothing and take no lock, so they may run on an audio
-      thread, each specification and work buffer being used by one thread at a time;
+      thread, each DFT spec and work buffer being used by one thread at a time;
     - ippsDFTInit_R_32f may be called from several threads at once.
 
     Status values follow IPP's convention (0 on success, negative on error); the engine does not
@@ -52,11 +52,11 @@ enum
     IPP_FFT_DIV_INV_BY_N = 2
 };
 
-/** Opaque specification of a real DFT of one length; lives in a block from ippsMalloc_8u of
+/** Opaque spec of a real DFT of one length; lives in a block from ippsMalloc_8u of
     the size that ippsDFTGetSize_R_32f reports, and is released with ippsFree. */
 struct IppsDFTSpec_R_32f;
 
-/** Sizes in bytes of the specification, of the buffer that initialisation needs and of the
+/** Sizes in bytes of the DFT spec, of the buffer that initialisation needs and of the
     work buffer that every transform needs. */
 IppStatus ippsDFTGetSize_R_32f (int length,
                                 int flag,

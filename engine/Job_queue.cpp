@@ -35,7 +35,7 @@ void Job_queue::run_next()
 
 void Job_queue::run_all()
 {
-    while (!queued.empty())
+    while (! queued.empty())
         run_next();
 }
 } // namespace kestrix

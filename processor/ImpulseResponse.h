@@ -13,6 +13,6 @@ struct ImpulseResponse
 
     bool isEmpty() const
     {
-        return buffer.getNumChannels() == 0 || buffer.getNumSamples() == 0 || !(sampleRate > 0.0);
+        return buffer.getNumChannels() == 0 || buffer.getNumSamples() == 0 || ! (sampleRate > 0.0);
     }
 };

@@ -50,17 +50,18 @@ void PhasewrightAudioProcessor::prepareToPlay (double sampleRate,
     }
 }
 
-void PhasewrightAudioProcessor::prepareEngine (double sampleRate, int blockSize)
+void PhasewrightAudioProcessor::prepareEngine (double sampleRate, int samplesPerBlock)
 {
     // Comparisons with a NaN are false, so a NaN rate on either side makes a new engine.
     const auto keepEngine =
         convolutionEngine != nullptr && convolutionEngine->sample_rate() == sampleRate
-        && convolutionEngine->block_size() == static_cast<std::size_t> (blockSize);
+        && convolutionEngine->block_size() == static_cast<std::size_t> (samplesPerBlock);
 
-    if (!keepEngine)
+    if (! keepEngine)
     {
         auto previous = std::move (convolutionEngine);
-        convolutionEngine = std::make_unique<kestrix::Convolution_engine> (sampleRate, blockSize);
+        convolutionEngine =
+            std::make_unique<kestrix::Convolution_engine> (sampleRate, samplesPerBlock);
     }
 
     const auto ir = loadInternalIR();
@@ -132,9 +133,10 @@ void PhasewrightAudioProcessor::composeBlock (juce::AudioBuffer<float>& block, b
 
     for (int channel = 0; channel < block.getNumChannels(); ++channel)
     {
-        block.addFromWithRamp (channel, 0, fadeIn.getReadPointer (channel), numSamples, 0.0f, 1.0f);
-        block
-            .addFromWithRamp (channel, 0, fadeOut.getReadPointer (channel), numSamples, 1.0f, 0.0f);
+        const auto* in = fadeIn.getReadPointer (channel);
+        const auto* out = fadeOut.getReadPointer (channel);
+        block.addFromWithRamp (channel, 0, in, numSamples, 0.0f, 1.0f);
+        block.addFromWithRamp (channel, 0, out, numSamples, 1.0f, 0.0f);
     }
 }
 

@@ -77,7 +77,7 @@ public:
     const DelayBank& getDryDelay() const { return dryDelay; }
 
 private:
-    void prepareEngine (double sampleRate, int blockSize);
+    void prepareEngine (double sampleRate, int samplesPerBlock);
     void failLoad();
     void composeBlock (juce::AudioBuffer<float>& block, bool enabled);
     void refreshEditor();
@@ -96,6 +96,3 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhasewrightAudioProcessor)
 };
-
-/** The plug-in's entry for the framework's wrappers: a new processor, owned by the caller. */
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();

@@ -54,7 +54,7 @@ void PhasewrightAudioProcessor::setStateInformation (const void* data, int sizeI
     juce::MemoryInputStream stream (data, static_cast<std::size_t> (sizeInBytes), false);
     const auto state = juce::JSON::parse (stream);
 
-    if (!state.isObject() && !state.isArray())
+    if (! state.isObject() && ! state.isArray())
         return;
 
     hardBypass = static_cast<bool> (state.getProperty (hardBypassKey, hardBypass.load()));

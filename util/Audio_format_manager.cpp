@@ -17,7 +17,7 @@ Audio_format_manager* Audio_format_manager::getInstance()
 
     const juce::ScopedLock lock (_singletonLock);
 
-    if (_singletonInstance.load (std::memory_order_acquire) == nullptr && !_singletonCreating)
+    if (_singletonInstance.load (std::memory_order_acquire) == nullptr && ! _singletonCreating)
     {
         Audio_format_manager* created = nullptr;
 

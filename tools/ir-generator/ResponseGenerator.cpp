@@ -189,7 +189,7 @@ ResponseGenerator::Plan ResponseGenerator::planFor (const Components& components
 
     Plan cutPlan = plan;
     for (size_t c = 0; c < components.size(); ++c)
-        if (!fitsWhole[c])
+        if (! fitsWhole[c])
             cutPlan[c] = linearPhaseFromHz;
 
     if (spec.phase == PhaseModel::linear500Hz || cutPlan == plan)
@@ -220,7 +220,7 @@ double ResponseGenerator::lowestFittingCut (const Components& components,
     int high = candidateOctaves * candidateStepsPerOctave;
     if (fitsFrom (low))
         return candidateFrequency (low);
-    if (!fitsFrom (high))
+    if (! fitsFrom (high))
         throw std::runtime_error (fileName (spec) + ": no correction fits the pre-delay");
 
     while (high - low > 1)

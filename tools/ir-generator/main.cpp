@@ -17,7 +17,7 @@ void writeFile (const std::filesystem::path& path, const std::vector<unsigned ch
 {
     std::ofstream file (path, std::ios::binary | std::ios::trunc);
     file.write (reinterpret_cast<const char*> (bytes.data()), (std::streamsize) bytes.size());
-    if (!file)
+    if (! file)
         throw std::runtime_error ("cannot write " + path.string());
 }
 

@@ -5,20 +5,29 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 namespace host
 {
 namespace
 {
-bool isVst2 (const juce::AudioPluginInstance& instance)
+// The VST 2.4 effect behind an instance, or null for any other format.
+AEffect* vst2Effect (juce::AudioPluginInstance& instance)
 {
-    return instance.getPluginDescription().pluginFormatName == "VST";
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVSTClient (const VSTClient& client) override { effect = client.getAEffectPtr(); }
+
+        AEffect* effect = nullptr;
+    };
+
+    Visitor visitor;
+    instance.getExtensions (visitor);
+    return visitor.effect;
 }
 
-void addVst2Answers (juce::AudioPluginInstance& instance, PluginReport& report)
+void addVst2Answers (AEffect* effect, PluginReport& report)
 {
-    auto* effect = static_cast<AEffect*> (instance.getPlatformSpecificData());
-
     if (effect == nullptr)
         return;
 
@@ -33,32 +42,27 @@ void addVst2Answers (juce::AudioPluginInstance& instance, PluginReport& report)
     report.vst2CanBypass = effect->dispatcher (effect, effCanDo, 0, 0, bypass, 0.0f) > 0;
 }
 
+int speakerType (juce::AudioChannelSet::ChannelType type)
+{
+    using Set = juce::AudioChannelSet;
+    static const std::pair<Set::ChannelType, int> speakers[] = {
+        { Set::left, kSpeakerL },          { Set::right, kSpeakerR },
+        { Set::centre, kSpeakerC },        { Set::LFE, kSpeakerLfe },
+        { Set::leftSurround, kSpeakerLs }, { Set::rightSurround, kSpeakerRs },
+    };
+
+    for (const auto& [channel, speaker] : speakers)
+        if (channel == type)
+            return speaker;
+
+    return kSpeakerM;
+}
+
 VstSpeakerArrangement toVstArrangement (const juce::AudioChannelSet& set)
 {
     using Set = juce::AudioChannelSet;
     VstSpeakerArrangement arrangement{};
     arrangement.numChannels = set.size();
-
-    auto speakerType = [] (Set::ChannelType type)
-    {
-        switch (type)
-        {
-            case Set::left:
-                return (int) kSpeakerL;
-            case Set::right:
-                return (int) kSpeakerR;
-            case Set::centre:
-                return (int) kSpeakerC;
-            case Set::LFE:
-                return (int) kSpeakerLfe;
-            case Set::leftSurround:
-                return (int) kSpeakerLs;
-            case Set::rightSurround:
-                return (int) kSpeakerRs;
-            default:
-                return (int) kSpeakerM;
-        }
-    };
 
     if (set == Set::mono())
         arrangement.type = kSpeakerArrMono;
@@ -88,8 +92,7 @@ bool vst2AcceptsLayout (AEffect& effect, const NamedLayout& layout)
 
 void probeLayouts (juce::AudioPluginInstance& instance, PluginReport& report)
 {
-    auto* effect =
-        isVst2 (instance) ? static_cast<AEffect*> (instance.getPlatformSpecificData()) : nullptr;
+    auto* effect = vst2Effect (instance);
 
     for (const auto& layout : probedLayouts())
     {
@@ -147,10 +150,6 @@ juce::MemoryBlock withoutVst2CompatibleHeaders (juce::MemoryBlock state)
     return state;
 }
 
-AEffect* vst2Effect (juce::AudioPluginInstance& instance)
-{
-    return isVst2 (instance) ? static_cast<AEffect*> (instance.getPlatformSpecificData()) : nullptr;
-}
 } // namespace
 
 juce::MemoryBlock getPluginState (juce::AudioPluginInstance& instance)
@@ -247,7 +246,7 @@ std::unique_ptr<juce::AudioPluginInstance> PluginHost::load (const juce::File& p
 {
     for (auto* format : formats.getFormats())
     {
-        if (!format->fileMightContainThisPluginType (pluginFile.getFullPathName()))
+        if (! format->fileMightContainThisPluginType (pluginFile.getFullPathName()))
             continue;
 
         juce::OwnedArray<juce::PluginDescription> found;
@@ -289,8 +288,7 @@ PluginReport PluginHost::describe (juce::AudioPluginInstance& instance)
 
     probeLayouts (instance, report);
 
-    if (isVst2 (instance))
-        addVst2Answers (instance, report);
+    addVst2Answers (vst2Effect (instance), report);
 
     return report;
 }

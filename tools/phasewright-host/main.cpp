@@ -138,7 +138,7 @@ int process (const juce::File& pluginFile, const ProcessOptions& options)
     juce::AudioBuffer<float> audio;
     auto sampleRate = options.sampleRate;
 
-    if (options.input != juce::File() && !readWav (options.input, audio, sampleRate))
+    if (options.input != juce::File() && ! readWav (options.input, audio, sampleRate))
     {
         std::cerr << "could not read " << options.input.getFullPathName() << "\n";
         return 1;
@@ -178,7 +178,7 @@ int process (const juce::File& pluginFile, const ProcessOptions& options)
 
     if (options.output != juce::File())
     {
-        if (!writeWav (options.output, audio, sampleRate))
+        if (! writeWav (options.output, audio, sampleRate))
         {
             std::cerr << "could not write " << options.output.getFullPathName() << "\n";
             return 1;
