@@ -60,8 +60,7 @@ void Convolution_stage<Fft>::reserve_working_memory()
 {
     // Everything that `process` fills later is given its final capacity now, so that the audio
     // thread never grows a buffer for host calls of up to B samples.
-    input_fifo.reserve (2 * block_size);
-    output_fifo.reserve (2 * block_size);
+    make_room_for_call (block_size);
     input_history.reserve (size + start_offset + block_size);
     last_output.reserve (2 * size);
     input_spectrum.reserve (spectrum_size (size));
@@ -145,14 +144,12 @@ std::size_t Convolution_stage<Fft>::partition_length() const
 template <typename Fft>
 void Convolution_stage<Fft>::make_room_for_call (std::size_t num_samples)
 {
-    const auto fifo_after = input_fifo.size() + num_samples;
-    const auto output_after = output_fifo.size() + fifo_after / block_size * block_size;
-
-    if (input_fifo.capacity() < fifo_after)
-        input_fifo.reserve (fifo_after + block_size);
-
-    if (output_fifo.capacity() < output_after)
-        output_fifo.reserve (output_after + block_size);
+    // Sized for the largest call M so far rather than for this one, so that any later mix of
+    // calls up to M fits: the samples waiting in both FIFOs together grow only in a call that
+    // hands nothing out and stay below M + B, and a call adds at most its own samples to them.
+    const auto largest_call = std::max (num_samples, block_size);
+    input_fifo.reserve (largest_call + block_size);
+    output_fifo.reserve (2 * largest_call + block_size);
 }
 
 template <typename Fft>

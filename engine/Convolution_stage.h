@@ -60,8 +60,8 @@ protected:
     spreads the multiply-accumulate work of its later partitions over the blocks in between,
     keeping the cost of each callback even.
 
-    After construction and `add_partition`, `process` allocates nothing as long as the host's
-    calls do not grow beyond the largest call seen so far.
+    After construction and `add_partition`, `process` allocates nothing for host calls of up to
+    B samples, in any mix of sizes, nor for calls no longer than the largest call seen so far.
 */
 template <typename Fft>
 class Convolution_stage : public Convolution_stage_base

@@ -3,6 +3,7 @@
 #include <AllocationCounter.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 namespace
@@ -160,17 +161,24 @@ TEST (Convolution_engine, ProviderReachesEveryStage)
 }
 
 //==============================================================================
-// Once the first call has sized the engine's buffers, the audio thread never allocates, not
-// even on the first transform of a later stage or on calls of half a block.
+// Once a first call of the largest size has sized the engine's buffers, the audio thread never
+// allocates, not even on the first transform of a later stage, on calls of half a block or on
+// calls whose sizes vary below the block size (which let the stages' output FIFOs fill up to
+// almost three blocks), nor on calls of one and a half blocks.
 TEST (Convolution_engine, ProcessDoesNotAllocateAfterTheFirstCall)
 {
     struct Pattern
     {
-        int call_size;
+        std::vector<int> call_sizes; // repeated in turn
         int num_calls;
     };
 
-    for (const auto pattern : { Pattern{ block, 60 }, Pattern{ block / 2, 120 } })
+    const std::vector<Pattern> patterns{ { { block }, 60 },
+                                         { { block / 2 }, 120 },
+                                         { { block + block / 2 }, 60 },
+                                         { { 2, block - 2, block - 1, 1, block }, 121 } };
+
+    for (const auto& pattern : patterns)
     {
         kestrix::Convolution_engine engine (sample_rate, block);
         const auto ir = test_support::randomSignal (
@@ -181,26 +189,27 @@ TEST (Convolution_engine, ProcessDoesNotAllocateAfterTheFirstCall)
         engine.chains().push_back (
             engine_test::build_chain (ir, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, block));
 
-        juce::AudioBuffer<float> buffer (2, pattern.call_size);
-        const auto x = test_support::randomSignal (static_cast<std::size_t> (pattern.call_size), 9);
-        const auto fill = [&]
+        const int largest =
+            *std::max_element (pattern.call_sizes.begin(), pattern.call_sizes.end());
+        juce::AudioBuffer<float> buffer (2, largest);
+        const auto x = test_support::randomSignal (static_cast<std::size_t> (largest), 9);
+        const auto call = [&] (int num_samples)
         {
+            buffer.setSize (2, num_samples, false, false, true);
             for (int channel = 0; channel < 2; ++channel)
-                buffer.copyFrom (channel, 0, x.data(), pattern.call_size);
+                buffer.copyFrom (channel, 0, x.data(), num_samples);
+
+            engine.process (buffer, 2);
         };
 
-        fill();
-        engine.process (buffer, 2);
+        call (largest);
 
         test_support::AllocationCounter counter;
-        for (int call = 1; call < pattern.num_calls; ++call)
-        {
-            fill();
-            engine.process (buffer, 2);
-        }
+        for (int n = 1; n < pattern.num_calls; ++n)
+            call (pattern.call_sizes[static_cast<std::size_t> (n - 1) % pattern.call_sizes.size()]);
 
-        EXPECT_EQ (counter.count(), 0u) << "calls of " << pattern.call_size << " samples";
-        EXPECT_GT (buffer.getMagnitude (0, 0, pattern.call_size), 0.0f);
+        EXPECT_EQ (counter.count(), 0u) << "calls of " << pattern.call_sizes.front() << " samples";
+        EXPECT_GT (buffer.getMagnitude (0, 0, buffer.getNumSamples()), 0.0f);
     }
 }
 
