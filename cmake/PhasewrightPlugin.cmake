@@ -51,6 +51,9 @@ target_compile_definitions(Phasewright
         JUCE_PLUGINHOST_VST=1
         JUCE_PLUGINHOST_VST3=1)
 
+# FFTW's threads library provides the process-wide thread-safe planner mode.
+find_library(FFTW3F_THREADS_LIBRARY fftw3f_threads REQUIRED)
+
 target_link_libraries(Phasewright
     PRIVATE
         juce::juce_audio_utils
@@ -59,6 +62,7 @@ target_link_libraries(Phasewright
     PUBLIC
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags
+        ${FFTW3F_THREADS_LIBRARY}
         PkgConfig::FFTW3F
         PkgConfig::SOXR
         Boost::serialization)

@@ -44,6 +44,10 @@ std::size_t spectrum_bytes (int length) { return sizeof (fftwf_complex) * num_bi
 class Plan_cache
 {
 public:
+    // Other code in the host's process (another plug-in, say) may plan with the same FFTW
+    // library at the same moment; FFTW then serialises all planning itself.
+    Plan_cache() { fftwf_make_planner_thread_safe(); }
+
     ~Plan_cache()
     {
         for (auto& entry : plans)
