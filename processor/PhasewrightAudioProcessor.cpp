@@ -95,8 +95,9 @@ void PhasewrightAudioProcessor::releaseResources()
 
 void PhasewrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels();
-         ++channel)
+    const auto outputChannels = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+
+    for (auto channel = getTotalNumInputChannels(); channel < outputChannels; ++channel)
         buffer.clear (channel, 0, buffer.getNumSamples());
 
     const juce::ScopedLock lock (processLock);

@@ -72,17 +72,26 @@ void PhasewrightAudioProcessor::setStateInformation (const void* data, int sizeI
 
 void PhasewrightAudioProcessor::refreshEditor()
 {
-    auto* editor = dynamic_cast<PluginEditor*> (getActiveEditor());
-
-    if (editor == nullptr)
-        return;
-
     if (juce::MessageManager::existsAndIsCurrentThread())
     {
-        editor->updateFromProcessor();
+        if (auto* editor = dynamic_cast<PluginEditor*> (getActiveEditor()))
+            editor->updateFromProcessor();
+
         return;
     }
 
+    // Without an open editor the message thread is left alone, so a host that restores state
+    // on a worker while its message thread waits for that worker cannot deadlock here.
+    if (getActiveEditor() == nullptr)
+        return;
+
     const juce::MessageManagerLock lock;
-    editor->updateFromProcessor();
+
+    if (! lock.lockWasGained())
+        return;
+
+    // The message thread may have closed the editor while this thread waited for the lock;
+    // only under the lock does the pointer stay valid.
+    if (auto* editor = dynamic_cast<PluginEditor*> (getActiveEditor()))
+        editor->updateFromProcessor();
 }

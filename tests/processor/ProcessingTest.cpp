@@ -47,6 +47,65 @@ TEST_F (Processing, ClearsOutputChannelsThatHaveNoInput)
     EXPECT_EQ (block.getSample (0, 3), 1.0f);
 }
 
+// The plug-in itself refuses layouts with more outputs than inputs, but the framework's wrappers
+// still hand it every output channel; this one takes mono in and stereo out to show what happens
+// to the output channel that no input feeds.
+class MonoInStereoOutProcessor : public PhasewrightAudioProcessor
+{
+public:
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override
+    {
+        return layouts.getMainInputChannelSet() == juce::AudioChannelSet::mono()
+               && layouts.getMainOutputChannelSet() == juce::AudioChannelSet::stereo();
+    }
+};
+
+TEST (OutputChannelsWithoutInput, AreClearedWhetherPreparedBypassedOrNot)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::MidiBuffer midi;
+
+    struct Case
+    {
+        const char* name;
+        bool prepared;
+        bool hardBypass;
+    };
+
+    for (const auto& c : { Case{ "unprepared", false, false },
+                           Case{ "hard bypass", true, true },
+                           Case{ "processing", true, false } })
+    {
+        MonoInStereoOutProcessor processor;
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (juce::AudioChannelSet::mono());
+        layout.outputBuses.add (juce::AudioChannelSet::stereo());
+        ASSERT_TRUE (processor.setBusesLayout (layout));
+
+        if (c.prepared)
+        {
+            processor.setRateAndBufferSizeDetails (48000.0, 256);
+            processor.prepareToPlay (48000.0, 256);
+        }
+
+        processor.hardBypass = c.hardBypass;
+        const auto input = test_support::randomSignal (256, 8, noiseAmplitude);
+        juce::AudioBuffer<float> block (2, 256);
+        block.copyFrom (0, 0, input.data(), 256);
+        block.copyFrom (1, 0, input.data(), 256);
+        processor.processBlock (block, midi);
+
+        // The output channel without input holds only silence, scaled or not.
+        EXPECT_EQ (test_support::channelSamples (block, 1), std::vector<float> (256, 0.0f))
+            << c.name;
+
+        if (! c.prepared || c.hardBypass)
+        {
+            EXPECT_EQ (test_support::channelSamples (block, 0), input) << c.name;
+        }
+    }
+}
+
 struct ConvolutionCase
 {
     double rate;
@@ -247,6 +306,28 @@ TEST_F (Processing, PreparingAgainKeepsTheEngineAndReloadsTheIr)
     EXPECT_EQ (processor.getConvolutionEngine()->sample_rate(), 44100.0);
 }
 
+TEST_F (Processing, ABlockSizeOfZeroGivesAnEngineWithoutIrThatSilencesTheWetPath)
+{
+    prepare (48000.0, 0);
+
+    const auto* engine = processor.getConvolutionEngine();
+    ASSERT_NE (engine, nullptr);
+    EXPECT_EQ (engine->block_size(), 0u);
+    EXPECT_EQ (engine->ir_length(), 0u);
+    EXPECT_EQ (processor.getDryDelay().getDelay(), 0u);
+
+    // With processing off the dry path has no delay, so only the gain remains.
+    const auto input = test_support::randomSignal (256, 9, noiseAmplitude);
+    EXPECT_EQ (test_support::channelSamples (run (input, 256), 0), std::vector<float> (256, 0.0f));
+
+    processor.processingEnabled = false;
+    run (input, 256);
+    const auto dry = run (input, 256);
+
+    for (int i = 0; i < 256; ++i)
+        ASSERT_FLOAT_EQ (dry.getSample (1, i), input[(std::size_t) i] * outputGain) << i;
+}
+
 TEST_F (Processing, EveryModelCombinationLoadsItsIr)
 {
     for (auto speaker : { WRN, FNC, HRN, CRN })
@@ -284,6 +365,46 @@ TEST_F (Processing, AnUnknownSpeakerModelLoadsNothingAndPassesAudio)
     EXPECT_EQ (processor.getConvolutionEngine(), nullptr);
     const auto input = test_support::randomSignal (2048, 4, noiseAmplitude);
     expectUnchanged (run (input, 512), input);
+}
+
+TEST_F (Processing, BlocksAllocateNothingOnceEveryBlockSizeAndSwitchHasBeenSeen)
+{
+    constexpr int largestBlock = 512;
+    prepare (48000.0, largestBlock);
+
+    // Hosts may hand over shorter blocks than they announced, and each switch of processing
+    // takes the cross-fade and the dry path: one pass through all of them, then none of them
+    // may touch the heap again.
+    struct Step
+    {
+        int length;
+        bool enabled;
+    };
+
+    const Step steps[] = { { 512, true },  { 256, true },  { 512, false },
+                           { 100, false }, { 512, false }, { 256, true },
+                           { 512, true },  { 1, false },   { 512, true } };
+    const auto input = test_support::randomSignal (largestBlock, 6, noiseAmplitude);
+    juce::AudioBuffer<float> block (2, largestBlock);
+
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& step : steps)
+        {
+            block.setSize (2, step.length, false, false, true);
+
+            for (int c = 0; c < 2; ++c)
+                block.copyFrom (c, 0, input.data(), step.length);
+
+            processor.processingEnabled = step.enabled;
+            test_support::AllocationCounter counter;
+            processor.processBlock (block, midi);
+
+            if (pass > 0)
+            {
+                EXPECT_EQ (counter.count(), 0u)
+                    << "block of " << step.length << ", processing " << step.enabled;
+            }
+        }
 }
 
 TEST_F (Processing, BlocksAllocateNothingOnceTheBlockSizeIsKnown)

@@ -1,5 +1,8 @@
 #include "ProcessorFixture.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 using namespace processor_test;
@@ -136,6 +139,42 @@ INSTANTIATE_TEST_SUITE_P (
                      2,
                      0 }),
     [] (const auto& testParam) { return std::string (testParam.param.name); });
+
+TEST_F (StateBlock, RestoreOnAnotherThreadWaitsForTheMessageThreadAndSkipsAClosedEditor)
+{
+    // Here the test's thread is the message thread; the restore runs on a host worker while an
+    // editor is open, and in one case the editor is closed while the worker waits for the
+    // message thread's lock: it must then not be touched.
+    for (const auto closeWhileWaiting : { false, true })
+    {
+        processor.speakerModel = WRN;
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+
+        std::atomic<bool> done{ false };
+        std::thread worker (
+            [&]
+            {
+                restore (processor, R"({"speakerModel": "CRN"})");
+                done = true;
+            });
+
+        // The settings are written before the editor is refreshed.
+        while (processor.speakerModel.load() != CRN)
+            std::this_thread::yield();
+
+        if (closeWhileWaiting)
+            editor.reset();
+
+        while (! done)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        worker.join();
+        EXPECT_EQ (processor.speakerModel.load(), CRN);
+        EXPECT_EQ (processor.getActiveEditor(), editor.get());
+        editor.reset();
+    }
+}
 
 TEST_F (StateBlock, NullOrEmptyDataChangesNothing)
 {
