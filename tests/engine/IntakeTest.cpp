@@ -472,6 +472,15 @@ TEST (Intake, TaperFadesTheImpulseResponseOut)
         const auto input = sparse_input (1, (length / block_size + 4) * block_size, 14);
         const auto output = process_in_blocks (loaded.engine, input);
         EXPECT_LT (relative_error (output, input, 0, expected_ir, 0), tolerance);
+
+        // The energy line describes the impulse response as tapered.
+        double energy = 0.0;
+
+        for (int i = 0; i < length; ++i)
+            energy += (double) expected_ir.getSample (0, i) * expected_ir.getSample (0, i);
+
+        ASSERT_EQ (loaded.out_lines.at (3).rfind ("0: ", 0), 0u) << loaded.out_lines[3];
+        EXPECT_NEAR (std::stod (loaded.out_lines[3].substr (3)), energy, 1.0e-4 * energy);
     }
 }
 

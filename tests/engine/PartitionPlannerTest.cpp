@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -193,6 +194,48 @@ TEST (PartitionPlanner, SingleEdgeGraphForAtMostOneBlock)
         EXPECT_EQ (boost::target (edge, graph), 0u);
         EXPECT_EQ (graph[edge], uniform_is_cheaper.single_stage());
     }
+}
+
+// Vertex indices follow the order in which the loops create them, a source before its target,
+// and decide which of two equally cheap routes the search keeps; every edge carries the cost of
+// the partition it adds, an edge to the end vertex none.
+TEST (PartitionPlanner, FourBlockGraphIsBuiltInLoopOrder)
+{
+    constexpr std::size_t block_size = 64;
+    const auto& costs = uniform_is_cheaper;
+    costs.store (block_size);
+    const auto c1 = costs.one_more_block();
+    const auto c2 = costs.new_two_block_level();
+    const auto one_more_of_two = costs.cmad_2b + 4.0 * costs.mad_b;
+
+    const auto graph = Partition_planer::build_graph (4, block_size);
+
+    const std::vector<std::pair<std::size_t, std::size_t>> vertices{ { 0, 0 }, { 1, 1 }, { 2, 1 },
+                                                                     { 3, 1 }, { 4, 2 }, { 2, 2 },
+                                                                     { 4, 1 }, { 5, 2 }, { 3, 2 } };
+    ASSERT_EQ (boost::num_vertices (graph), vertices.size());
+
+    for (std::size_t v = 0; v < vertices.size(); ++v)
+        EXPECT_EQ (graph[v], vertices[v]) << "vertex " << v;
+
+    using Edge = std::tuple<std::size_t, std::size_t, double>;
+    const std::vector<Edge> expected{ { 1, 2, c1 },
+                                      { 2, 3, c1 },
+                                      { 2, 4, c2 },
+                                      { 3, 6, c1 },
+                                      { 3, 7, c2 },
+                                      { 4, 0, 0.0 },
+                                      { 5, 4, one_more_of_two },
+                                      { 6, 0, 0.0 },
+                                      { 7, 0, 0.0 },
+                                      { 8, 7, one_more_of_two } };
+    std::vector<Edge> edges;
+
+    for (const auto edge : boost::make_iterator_range (boost::edges (graph)))
+        edges.emplace_back (boost::source (edge, graph), boost::target (edge, graph), graph[edge]);
+
+    std::sort (edges.begin(), edges.end());
+    EXPECT_EQ (edges, expected);
 }
 
 bool is_power_of_two (std::size_t x) { return x != 0 && (x & (x - 1)) == 0; }
