@@ -2,6 +2,10 @@
 #include "tools/phasewright-host/PluginHost.h"
 
 #include <gtest/gtest.h>
+#include <pluginterfaces/vst2.x/aeffectx.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -88,6 +92,47 @@ TEST_P (Vst2Deliverable, ReportsItsVst2Identity)
     EXPECT_TRUE (report.vst2CanBypass);
     EXPECT_EQ (report.numPrograms, 1);
     EXPECT_TRUE (report.parameterNames.isEmpty());
+}
+
+TEST_P (Vst2Deliverable, WritesPinPropertiesWithinTheirFullSize)
+{
+    // The VST 2.4 pin properties are 128 bytes; the wrapper writes a short label's terminating
+    // zero into the reserve after it, which a shorter declaration would not have.
+    static_assert (sizeof (VstPinProperties) == 128);
+    constexpr unsigned char untouched = 0xab;
+
+    struct Guarded
+    {
+        VstPinProperties properties;
+        unsigned char beyond[16];
+    };
+
+    auto* effect = host::vst2Effect (*instance);
+    ASSERT_NE (effect, nullptr);
+
+    struct Pin
+    {
+        int opcode;
+        int index;
+        const char* label;
+    };
+
+    for (const auto& pin : { Pin{ effGetInputProperties, 0, "Input L" },
+                             Pin{ effGetInputProperties, 1, "Input R" },
+                             Pin{ effGetOutputProperties, 0, "Output L" },
+                             Pin{ effGetOutputProperties, 1, "Output R" } })
+    {
+        Guarded guarded;
+        std::memset (&guarded, untouched, sizeof guarded);
+
+        ASSERT_NE (effect->dispatcher (effect, pin.opcode, pin.index, 0, &guarded.properties, 0.0f),
+                   0);
+        EXPECT_STREQ (guarded.properties.label, pin.label);
+        EXPECT_TRUE (std::all_of (std::begin (guarded.beyond),
+                                  std::end (guarded.beyond),
+                                  [] (unsigned char byte) { return byte == untouched; }))
+            << pin.label;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Vst2, Vst2Deliverable, ::testing::Values (vst2));

@@ -120,9 +120,9 @@ TEST (HostBypass, PassesAudioUnchangedAndFreezesTheState)
     juce::ScopedJuceInitialiser_GUI juce;
     host::PluginHost pluginHost;
     juce::String error;
-    const juce::File vst3 (PHASEWRIGHT_VST3_FILE);
-    auto bypassed = pluginHost.load (vst3, 48000.0, blockSize, error);
-    auto twin = pluginHost.load (vst3, 48000.0, blockSize, error);
+    const juce::File vst3File (vst3.path);
+    auto bypassed = pluginHost.load (vst3File, 48000.0, blockSize, error);
+    auto twin = pluginHost.load (vst3File, 48000.0, blockSize, error);
     ASSERT_NE (bypassed, nullptr) << error;
     ASSERT_NE (twin, nullptr) << error;
 

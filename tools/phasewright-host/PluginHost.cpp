@@ -11,20 +11,6 @@ namespace host
 {
 namespace
 {
-// The VST 2.4 effect behind an instance, or null for any other format.
-AEffect* vst2Effect (juce::AudioPluginInstance& instance)
-{
-    struct Visitor : juce::ExtensionsVisitor
-    {
-        void visitVSTClient (const VSTClient& client) override { effect = client.getAEffectPtr(); }
-
-        AEffect* effect = nullptr;
-    };
-
-    Visitor visitor;
-    instance.getExtensions (visitor);
-    return visitor.effect;
-}
 
 void addVst2Answers (AEffect* effect, PluginReport& report)
 {
@@ -220,6 +206,20 @@ void processInBlocks (juce::AudioPluginInstance& instance,
         for (int c = 0; c < channels; ++c)
             audio.copyFrom (c, start, block, c, 0, n);
     }
+}
+
+AEffect* vst2Effect (juce::AudioPluginInstance& instance)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVSTClient (const VSTClient& client) override { effect = client.getAEffectPtr(); }
+
+        AEffect* effect = nullptr;
+    };
+
+    Visitor visitor;
+    instance.getExtensions (visitor);
+    return visitor.effect;
 }
 
 std::vector<NamedLayout> probedLayouts()

@@ -83,6 +83,9 @@ struct NamedLayout
     out. */
 std::vector<NamedLayout> probedLayouts();
 
+/** The VST 2.4 effect behind an instance, or null for any other format. */
+AEffect* vst2Effect (juce::AudioPluginInstance& instance);
+
 /** Four characters read as a big-endian 32-bit number, as VST 2.4 ids are formed. */
 int fourCharacterCode (const char* code);
 } // namespace host

@@ -2,10 +2,13 @@
     VST 2.4 declarations for building and hosting VST 2.4 plug-ins, on top of Debian's free FST
     headers.
 
-    FST declares the speaker arrangement with a flexible array of speakers, while the VST 2.4
-    calling convention (and JUCE's hosting code, which allocates it by value) gives it room for
-    eight. Using FST's declaration makes a host write past the end of a heap block, so the
-    arrangement is declared here with its eight slots; everything else is FST's.
+    Two of FST's declarations are shorter than what the VST 2.4 calling convention hands over,
+    so they are declared here with their full size; everything else is FST's:
+    - the speaker arrangement, which FST declares with a flexible array of speakers while hosts
+      (JUCE's hosting code among them) allocate room for eight;
+    - the pin properties, which end in 48 reserved bytes that FST leaves out. JUCE's plug-in
+      wrapper writes a label's terminating zero one byte past the short label, into that
+      reserve, so a host using FST's size would have its stack overwritten.
 */
 #pragma once
 
@@ -20,14 +23,17 @@
 #endif
 
 #define VstSpeakerArrangement FstFlexibleSpeakerArrangement
+#define VstPinProperties FstShortPinProperties
 #include <pluginterfaces/fst/fst.h>
+#undef VstPinProperties
 #undef VstSpeakerArrangement
 
-#ifndef ZELK_VST2_SPEAKER_ARRANGEMENT_DECLARED
- #define ZELK_VST2_SPEAKER_ARRANGEMENT_DECLARED 1
+#ifndef ZELK_VST2_FULL_SIZE_DECLARATIONS
+ #define ZELK_VST2_FULL_SIZE_DECLARATIONS 1
 enum
 {
-    kVstSpeakerArrangementSlots = 8
+    kVstSpeakerArrangementSlots = 8,
+    kVstPinPropertiesReserve = 48
 };
 
 struct VstSpeakerArrangement
@@ -35,5 +41,14 @@ struct VstSpeakerArrangement
     t_fstInt32 type;
     t_fstInt32 numChannels;
     VstSpeakerProperties speakers[kVstSpeakerArrangementSlots];
+};
+
+struct VstPinProperties
+{
+    char label[kVstMaxLabelLen];
+    t_fstInt32 flags;
+    t_fstInt32 arrangementType;
+    char shortLabel[kVstMaxShortLabelLen];
+    char future[kVstPinPropertiesReserve];
 };
 #endif
