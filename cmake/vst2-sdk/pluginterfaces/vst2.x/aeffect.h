@@ -13,13 +13,13 @@
 #pragma once
 
 #ifndef FST2VST
- #define FST2VST 1
+    #define FST2VST 1
 #endif
 
 // FST marks the constants whose values it could not establish as deprecated; JUCE names all of
 // them in its tables, which would bury every real warning. The README lists what they cost.
 #ifndef FST_DONT_DEPRECATE_UNKNOWN
- #define FST_DONT_DEPRECATE_UNKNOWN 1
+    #define FST_DONT_DEPRECATE_UNKNOWN 1
 #endif
 
 #define VstSpeakerArrangement FstFlexibleSpeakerArrangement
@@ -29,7 +29,7 @@
 #undef VstSpeakerArrangement
 
 #ifndef ZELK_VST2_FULL_SIZE_DECLARATIONS
- #define ZELK_VST2_FULL_SIZE_DECLARATIONS 1
+    #define ZELK_VST2_FULL_SIZE_DECLARATIONS 1
 enum
 {
     kVstSpeakerArrangementSlots = 8,

@@ -10,11 +10,11 @@
 
 struct fxProgram
 {
-    int chunkMagic;  // 'CcnK'
-    int byteSize;    // size of the chunk after this field
-    int fxMagic;     // 'FxCk' for parameters, 'FPCh' for an opaque chunk
+    int chunkMagic; // 'CcnK'
+    int byteSize;   // size of the chunk after this field
+    int fxMagic;    // 'FxCk' for parameters, 'FPCh' for an opaque chunk
     int version;
-    int fxID;        // the plug-in's unique id
+    int fxID; // the plug-in's unique id
     int fxVersion;
     int numParams;
     char prgName[28];
@@ -33,11 +33,11 @@ struct fxProgram
 
 struct fxBank
 {
-    int chunkMagic;  // 'CcnK'
-    int byteSize;    // size of the chunk after this field
-    int fxMagic;     // 'FxBk' for programs, 'FBCh' for an opaque chunk
+    int chunkMagic; // 'CcnK'
+    int byteSize;   // size of the chunk after this field
+    int fxMagic;    // 'FxBk' for programs, 'FBCh' for an opaque chunk
     int version;
-    int fxID;        // the plug-in's unique id
+    int fxID; // the plug-in's unique id
     int fxVersion;
     int numPrograms;
     int currentProgram;
