@@ -31,16 +31,6 @@ std::string stateFor (SpeakerModel speaker, BassModel bass, PhaseModel phase)
 
 juce::MemoryBlock blockOf (const std::string& text) { return { text.data(), text.size() }; }
 
-juce::AudioBuffer<float> stereoOf (const std::vector<float>& x)
-{
-    juce::AudioBuffer<float> audio (2, (int) x.size());
-
-    for (int c = 0; c < 2; ++c)
-        audio.copyFrom (c, 0, x.data(), (int) x.size());
-
-    return audio;
-}
-
 class HostedDeliverable : public ::testing::TestWithParam<Deliverable>
 {
 protected:
@@ -73,7 +63,7 @@ TEST_P (HostedDeliverable, CorrectsEveryModelCombinationAtEveryRate)
                     const auto h = resampledIr (name, rate);
                     const auto blocks = (h.size() + 2048) / blockSize + 1;
                     const auto x = test_support::sparseTestSignal (blocks * blockSize, 11);
-                    auto audio = stereoOf (x);
+                    auto audio = test_support::onEveryChannel (x);
                     host::processInBlocks (*instance, audio, rate, blockSize);
 
                     auto expected = test_support::directConvolution (x, h);
@@ -141,7 +131,7 @@ TEST (HostBypass, PassesAudioUnchangedAndFreezesTheState)
         for (auto& sample : x)
             sample = amplitude (generator);
 
-        return stereoOf (x);
+        return test_support::onEveryChannel (x);
     };
 
     juce::MidiBuffer midi;

@@ -83,16 +83,11 @@ TEST (OutputChannelsWithoutInput, AreClearedWhetherPreparedBypassedOrNot)
         ASSERT_TRUE (processor.setBusesLayout (layout));
 
         if (c.prepared)
-        {
-            processor.setRateAndBufferSizeDetails (48000.0, 256);
-            processor.prepareToPlay (48000.0, 256);
-        }
+            prepareLikeAHost (processor, 48000.0, 256);
 
         processor.hardBypass = c.hardBypass;
         const auto input = test_support::randomSignal (256, 8, noiseAmplitude);
-        juce::AudioBuffer<float> block (2, 256);
-        block.copyFrom (0, 0, input.data(), 256);
-        block.copyFrom (1, 0, input.data(), 256);
+        auto block = test_support::onEveryChannel (input);
         processor.processBlock (block, midi);
 
         // The output channel without input holds only silence, scaled or not.
@@ -196,10 +191,7 @@ TEST_F (Processing, SwitchingProcessingCrossFadesOneBlockWithinEachChannel)
     dryTwin.processingEnabled = false;
 
     for (auto* twin : { &wetTwin, &dryTwin })
-    {
-        twin->setRateAndBufferSizeDetails (48000.0, blockSize);
-        twin->prepareToPlay (48000.0, blockSize);
-    }
+        prepareLikeAHost (*twin, 48000.0, blockSize);
 
     juce::AudioBuffer<float> wet (2, blockSize), dry (2, blockSize);
 
@@ -232,19 +224,13 @@ TEST_F (Processing, SwitchingOffAndOnBetweenBlocksGivesNoFade)
 {
     prepare (48000.0, 256);
     PhasewrightAudioProcessor twin;
-    twin.setRateAndBufferSizeDetails (48000.0, 256);
-    twin.prepareToPlay (48000.0, 256);
+    prepareLikeAHost (twin, 48000.0, 256);
 
     for (unsigned i = 0; i < 10; ++i)
     {
         const auto x = test_support::randomSignal (256, 100 + i, noiseAmplitude);
-        juce::AudioBuffer<float> a (2, 256), b (2, 256);
-
-        for (int c = 0; c < 2; ++c)
-        {
-            a.copyFrom (c, 0, x.data(), 256);
-            b.copyFrom (c, 0, x.data(), 256);
-        }
+        auto a = test_support::onEveryChannel (x);
+        auto b = test_support::onEveryChannel (x);
 
         processor.processingEnabled = false;
         processor.processingEnabled = true;
@@ -269,15 +255,11 @@ TEST_F (Processing, HardBypassLeavesBlocksUntouchedAndFreezesTheState)
     // wet to dry, so its first sample is still all wet.
     processor.hardBypass = false;
     PhasewrightAudioProcessor wetTwin;
-    wetTwin.setRateAndBufferSizeDetails (48000.0, 256);
-    wetTwin.prepareToPlay (48000.0, 256);
+    prepareLikeAHost (wetTwin, 48000.0, 256);
 
-    juce::AudioBuffer<float> block (2, 256), twinBlock (2, 256);
-    for (int c = 0; c < 2; ++c)
-    {
-        block.copyFrom (c, 0, input.data(), 256);
-        twinBlock.copyFrom (c, 0, input.data(), 256);
-    }
+    const std::vector<float> firstBlock (input.begin(), input.begin() + 256);
+    auto block = test_support::onEveryChannel (firstBlock);
+    auto twinBlock = test_support::onEveryChannel (firstBlock);
 
     processor.processBlock (block, midi);
     wetTwin.processBlock (twinBlock, midi);

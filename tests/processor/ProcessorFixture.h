@@ -16,15 +16,18 @@ using test_support::irName;
 using test_support::outputGain;
 using test_support::resampledIr;
 
+/** Prepares a processor as a host does: rate and block size first, then prepareToPlay. */
+inline void prepareLikeAHost (juce::AudioProcessor& processor, double rate, int blockSize)
+{
+    processor.setRateAndBufferSizeDetails (rate, blockSize);
+    processor.prepareToPlay (rate, blockSize);
+}
+
 /** A stereo processor prepared like a host prepares it. */
 class PreparedProcessor : public ::testing::Test
 {
 protected:
-    void prepare (double rate, int blockSize)
-    {
-        processor.setRateAndBufferSizeDetails (rate, blockSize);
-        processor.prepareToPlay (rate, blockSize);
-    }
+    void prepare (double rate, int blockSize) { prepareLikeAHost (processor, rate, blockSize); }
 
     /** Runs `input` (one signal on every channel) through in blocks of `blockSize`. */
     juce::AudioBuffer<float> run (const std::vector<float>& input, int blockSize, int channels = 2)

@@ -26,6 +26,17 @@ std::vector<double> directConvolution (const std::vector<float>& x, const std::v
     return y;
 }
 
+juce::AudioBuffer<float> onEveryChannel (const std::vector<float>& x, int channels)
+{
+    const auto length = static_cast<int> (x.size());
+    juce::AudioBuffer<float> buffer (channels, length);
+
+    for (int c = 0; c < channels; ++c)
+        buffer.copyFrom (c, 0, x.data(), length);
+
+    return buffer;
+}
+
 std::vector<float> channelSamples (const juce::AudioBuffer<float>& buffer, int channel)
 {
     const auto* samples = buffer.getReadPointer (channel);

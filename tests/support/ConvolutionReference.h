@@ -15,6 +15,9 @@ std::vector<double> directConvolution (const std::vector<float>& x, const std::v
 /** The samples of one channel of a buffer. */
 std::vector<float> channelSamples (const juce::AudioBuffer<float>& buffer, int channel);
 
+/** A buffer of `channels` channels, each holding the samples of `x`. */
+juce::AudioBuffer<float> onEveryChannel (const std::vector<float>& x, int channels = 2);
+
 /** Largest absolute difference between `actual` and `expected` delayed by `latency` samples,
     relative to the largest magnitude of the delayed `expected`. The comparison runs over the
     longer of the two vectors; a sample missing from either side counts as zero. */
