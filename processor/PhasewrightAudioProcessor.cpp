@@ -154,7 +154,9 @@ bool PhasewrightAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* PhasewrightAudioProcessor::createEditor()
 {
-    return new PluginEditor (*this);
+    auto* editor = new PluginEditor (*this);
+    editor->setLookAndFeel (&sharedLookAndFeel.get());
+    return editor;
 }
 
 bool PhasewrightAudioProcessor::hasEditor() const { return true; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/LookAndFeel.h"
 #include "engine/Convolution_engine.h"
 #include "processor/DelayBank.h"
 #include "processor/ImpulseResponse.h"
@@ -93,6 +94,10 @@ private:
     // thread allocates only when a block is larger than any before it.
     juce::AudioBuffer<float> wet;
     juce::AudioBuffer<float> dry;
+
+    // Every processor of the loaded module shares one editor look and feel; it is the last member
+    // so that it is taken after everything else is set up and released first.
+    juce::SharedResourcePointer<UI::LookAndFeel> sharedLookAndFeel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PhasewrightAudioProcessor)
 };
