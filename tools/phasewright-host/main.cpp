@@ -3,32 +3,34 @@
 //   phasewright-host describe <plugin file>
 //   phasewright-host process <plugin file> [--rate HZ] [--block SAMPLES] [--state JSON]
 //                            [--in WAV] [--out WAV]
+//   phasewright-host snapshot <plugin file> --out PNG [editor options]
+//   phasewright-host click <plugin file> --at X,Y [--at X,Y ...] [editor options]
+//
+// Editor options: [--rate HZ] [--block SAMPLES] [--state JSON] [--at X,Y ...] [--restore JSON]
 
+#include "tools/phasewright-host/Display.h"
+#include "tools/phasewright-host/EditorSession.h"
 #include "tools/phasewright-host/PluginHost.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
-
-#include <X11/Xlib.h>
 
 #include <iostream>
 
 namespace
 {
-// JUCE installs these only inside a JUCEApplication; a hosted editor under Xvfb otherwise
-// aborts the tool on harmless X errors.
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
-
-void prepareX11()
-{
-    XInitThreads();
-    XSetErrorHandler (ignoreXError);
-}
-
 int usage()
 {
-    std::cerr << "usage: phasewright-host describe <plugin file>\n"
-                 "       phasewright-host process <plugin file> [--rate HZ] [--block SAMPLES]\n"
-                 "                                [--state JSON] [--in WAV] [--out WAV]\n";
+    std::cerr
+        << "usage: phasewright-host describe <plugin file>\n"
+           "       phasewright-host process <plugin file> [--rate HZ] [--block SAMPLES]\n"
+           "                                [--state JSON] [--in WAV] [--out WAV]\n"
+           "       phasewright-host snapshot <plugin file> --out PNG [editor options]\n"
+           "       phasewright-host click <plugin file> --at X,Y [--at X,Y ...] [editor options]\n"
+           "editor options: [--rate HZ] [--block SAMPLES] [--state JSON] [--at X,Y ...]\n"
+           "                [--restore JSON]\n"
+           "  --state is restored before the editor opens, the clicks (window pixels) follow in\n"
+           "  order, --restore is restored while the editor is open; click prints the state\n"
+           "  block after all of them, snapshot saves the window as a PNG image.\n";
     return 2;
 }
 
@@ -206,11 +208,69 @@ int describe (const juce::File& pluginFile)
               << host::PluginHost::format (host::PluginHost::describe (*instance));
     return 0;
 }
+
+int runEditor (const juce::String& command,
+               const juce::File& pluginFile,
+               const juce::StringArray& args)
+{
+    host::EditorSessionOptions options;
+    juce::File output;
+    juce::StringArray editorArgs;
+
+    for (int i = 0; i + 1 < args.size(); i += 2)
+    {
+        if (args[i] == "--out")
+            output = juce::File::getCurrentWorkingDirectory().getChildFile (args[i + 1]);
+        else
+            editorArgs.add (args[i]), editorArgs.add (args[i + 1]);
+    }
+
+    const auto wantsSnapshot = command == "snapshot";
+
+    if (args.size() % 2 != 0 || ! host::parseEditorSessionOptions (editorArgs, options)
+        || (wantsSnapshot && output == juce::File())
+        || (! wantsSnapshot && options.clicks.isEmpty()))
+        return usage();
+
+    host::PluginHost pluginHost;
+    juce::String error;
+    auto instance = pluginHost.load (pluginFile, options.sampleRate, options.blockSize, error);
+
+    if (instance == nullptr)
+    {
+        std::cerr << "could not load " << pluginFile.getFullPathName() << ": " << error << "\n";
+        return 1;
+    }
+
+    const auto result = host::runEditorSession (*instance, options);
+
+    if (! result.opened)
+    {
+        std::cerr << "could not open the editor of " << pluginFile.getFullPathName()
+                  << " (is DISPLAY set?)\n";
+        return 1;
+    }
+
+    std::cout << "state: " << result.state.toString() << "\n";
+
+    if (wantsSnapshot)
+    {
+        if (! host::writePng (result.image, output))
+        {
+            std::cerr << "could not write " << output.getFullPathName() << "\n";
+            return 1;
+        }
+
+        std::cout << "written: " << output.getFullPathName() << "\n";
+    }
+
+    return 0;
+}
 } // namespace
 
 int main (int argc, char* argv[])
 {
-    prepareX11();
+    host::prepareDisplay();
     juce::ScopedJuceInitialiser_GUI juce;
 
     if (argc < 3)
@@ -218,6 +278,10 @@ int main (int argc, char* argv[])
 
     const juce::String command (argv[1]);
     const auto pluginFile = juce::File::getCurrentWorkingDirectory().getChildFile (argv[2]);
+    juce::StringArray args;
+
+    for (int i = 3; i < argc; ++i)
+        args.add (argv[i]);
 
     if (command == "describe")
         return describe (pluginFile);
@@ -225,13 +289,11 @@ int main (int argc, char* argv[])
     if (command == "process")
     {
         ProcessOptions options;
-        juce::StringArray args;
-
-        for (int i = 3; i < argc; ++i)
-            args.add (argv[i]);
-
         return parseProcessOptions (args, options) ? process (pluginFile, options) : usage();
     }
+
+    if (command == "snapshot" || command == "click")
+        return runEditor (command, pluginFile, args);
 
     return usage();
 }

@@ -1,0 +1,111 @@
+#include "tools/phasewright-host/EditorSession.h"
+
+#include "tools/phasewright-host/EditorWindow.h"
+#include "tools/phasewright-host/PluginHost.h"
+
+namespace host
+{
+namespace
+{
+// Long enough for the window to be mapped and for the plug-in to paint it the first time.
+constexpr int openingSettleMs = 1000;
+
+// Long enough for a restored state to reach an open editor and be painted.
+constexpr int restoreSettleMs = 500;
+
+constexpr int stereo = 2;
+
+juce::MemoryBlock blockOf (const juce::String& text)
+{
+    return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+bool parsePoint (const juce::String& text, juce::Point<int>& point)
+{
+    const auto parts = juce::StringArray::fromTokens (text, ",", {});
+
+    if (parts.size() != 2 || ! parts[0].trim().containsOnly ("0123456789")
+        || ! parts[1].trim().containsOnly ("0123456789") || parts[0].trim().isEmpty()
+        || parts[1].trim().isEmpty())
+        return false;
+
+    point = { parts[0].trim().getIntValue(), parts[1].trim().getIntValue() };
+    return true;
+}
+} // namespace
+
+EditorSessionResult runEditorSession (juce::AudioPluginInstance& instance,
+                                      const EditorSessionOptions& options)
+{
+    EditorSessionResult result;
+    instance.setPlayConfigDetails (stereo, stereo, options.sampleRate, options.blockSize);
+    instance.prepareToPlay (options.sampleRate, options.blockSize);
+
+    if (options.state.isNotEmpty())
+        setPluginState (instance, blockOf (options.state));
+
+    {
+        EditorWindow window (instance);
+        result.opened = window.isOpen();
+
+        if (result.opened)
+        {
+            window.settle (openingSettleMs);
+
+            for (const auto& click : options.clicks)
+                window.clickAt (click);
+
+            if (options.restore.isNotEmpty())
+            {
+                setPluginState (instance, blockOf (options.restore));
+                window.settle (restoreSettleMs);
+            }
+
+            result.image = window.capture();
+        }
+    }
+
+    result.state = getPluginState (instance);
+    instance.releaseResources();
+    return result;
+}
+
+bool parseEditorSessionOptions (const juce::StringArray& args, EditorSessionOptions& options)
+{
+    if (args.size() % 2 != 0)
+        return false;
+
+    for (int i = 0; i < args.size(); i += 2)
+    {
+        const auto& key = args[i];
+        const auto& value = args[i + 1];
+        juce::Point<int> point;
+
+        if (key == "--rate")
+            options.sampleRate = value.getDoubleValue();
+        else if (key == "--block")
+            options.blockSize = value.getIntValue();
+        else if (key == "--state")
+            options.state = value;
+        else if (key == "--restore")
+            options.restore = value;
+        else if (key == "--at" && parsePoint (value, point))
+            options.clicks.add (point);
+        else
+            return false;
+    }
+
+    return options.sampleRate > 0.0 && options.blockSize > 0;
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    if (! image.isValid())
+        return false;
+
+    file.deleteFile();
+    juce::FileOutputStream stream (file);
+    juce::PNGImageFormat png;
+    return stream.openedOk() && png.writeImageToStream (image, stream);
+}
+} // namespace host

@@ -1,0 +1,147 @@
+#include "tools/phasewright-host/EditorWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace host
+{
+namespace
+{
+// Time for the plug-in to see the pointer arrive before the button goes down, and for it to
+// handle the press before the release, as with a hand on a mouse.
+constexpr int pointerSettleMs = 60;
+
+// Time after the release for asynchronous notifications and the repaint that follows them.
+constexpr int clickSettleMs = 400;
+
+constexpr unsigned int leftButton = 1;
+
+// A pixel of a TrueColor image, whatever the masks of the visual.
+juce::uint8 channelOf (unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+
+    int shift = 0;
+
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+
+    const auto maximum = mask >> shift;
+    return (juce::uint8) (((pixel & mask) >> shift) * 255 / maximum);
+}
+} // namespace
+
+struct EditorWindow::XConnection
+{
+    XConnection() : display (XOpenDisplay (nullptr)) {}
+
+    ~XConnection()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+
+    ::Display* display;
+};
+
+EditorWindow::EditorWindow (juce::AudioPluginInstance& instance)
+    : editor (instance.createEditorIfNeeded()), connection (std::make_unique<XConnection>())
+{
+    if (editor == nullptr)
+        return;
+
+    // Without a window manager the window stays exactly where it is put, so window and screen
+    // coordinates differ only by this origin.
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+}
+
+EditorWindow::~EditorWindow()
+{
+    if (editor != nullptr)
+    {
+        editor->removeFromDesktop();
+        editor.reset();
+    }
+}
+
+bool EditorWindow::isOpen() const noexcept
+{
+    return editor != nullptr && connection->display != nullptr;
+}
+
+juce::Rectangle<int> EditorWindow::getBounds() const
+{
+    return editor != nullptr ? editor->getLocalBounds() : juce::Rectangle<int>();
+}
+
+void EditorWindow::settle (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+juce::Image EditorWindow::capture() const
+{
+    if (! isOpen())
+        return {};
+
+    auto* display = connection->display;
+    const auto area = editor->getScreenBounds();
+    XSync (display, False);
+
+    auto* ximage = XGetImage (display,
+                              DefaultRootWindow (display),
+                              area.getX(),
+                              area.getY(),
+                              (unsigned int) area.getWidth(),
+                              (unsigned int) area.getHeight(),
+                              AllPlanes,
+                              ZPixmap);
+
+    if (ximage == nullptr)
+        return {};
+
+    juce::Image image (juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+
+    for (int y = 0; y < area.getHeight(); ++y)
+    {
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            const auto pixel = XGetPixel (ximage, x, y);
+            pixels.setPixelColour (x,
+                                   y,
+                                   juce::Colour (channelOf (pixel, ximage->red_mask),
+                                                 channelOf (pixel, ximage->green_mask),
+                                                 channelOf (pixel, ximage->blue_mask)));
+        }
+    }
+
+    XDestroyImage (ximage);
+    return image;
+}
+
+void EditorWindow::clickAt (juce::Point<int> positionInWindow)
+{
+    if (! isOpen())
+        return;
+
+    auto* display = connection->display;
+    const auto onScreen = editor->localPointToGlobal (positionInWindow);
+
+    XTestFakeMotionEvent (display, DefaultScreen (display), onScreen.x, onScreen.y, CurrentTime);
+    XFlush (display);
+    settle (pointerSettleMs);
+
+    XTestFakeButtonEvent (display, leftButton, True, CurrentTime);
+    XFlush (display);
+    settle (pointerSettleMs);
+
+    XTestFakeButtonEvent (display, leftButton, False, CurrentTime);
+    XFlush (display);
+    settle (clickSettleMs);
+}
+} // namespace host
