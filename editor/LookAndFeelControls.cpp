@@ -22,6 +22,11 @@ constexpr float menuSeparatorAlpha = 0.3f;
 constexpr float menuHighlightAlpha = 0.2f;
 constexpr float inactiveMenuItemAlpha = 0.5f;
 constexpr float menuFontHeightRatio = 1.3f;
+constexpr int menuSeparatorInset = 5;
+constexpr float subMenuArrowPerAscent = 0.6f;
+constexpr float subMenuArrowThickness = 2.0f;
+constexpr float shortcutFontScale = 0.75f;
+constexpr float shortcutHorizontalScale = 0.95f;
 constexpr int menuSeparatorWidth = 50;
 constexpr int menuItemHeight = 24;
 
@@ -150,7 +155,7 @@ void LookAndFeel::drawPopupMenuItem (juce::Graphics& g,
 {
     if (isSeparator)
     {
-        auto r = area.reduced (5, 0);
+        auto r = area.reduced (menuSeparatorInset, 0);
         r.removeFromTop (juce::roundToInt ((float) r.getHeight() * 0.5f - 0.5f));
 
         g.setColour (findColour (juce::PopupMenu::textColourId).withAlpha (menuSeparatorAlpha));
@@ -187,7 +192,7 @@ void LookAndFeel::drawPopupMenuItem (juce::Graphics& g,
 
     if (hasSubMenu)
     {
-        const auto arrowH = 0.6f * getPopupMenuFont().getAscent();
+        const auto arrowH = subMenuArrowPerAscent * getPopupMenuFont().getAscent();
         const auto x = (float) r.removeFromRight ((int) arrowH).getX();
         const auto halfH = (float) r.getCentreY();
 
@@ -196,7 +201,7 @@ void LookAndFeel::drawPopupMenuItem (juce::Graphics& g,
         chevron.lineTo (x + arrowH * 0.6f, halfH);
         chevron.lineTo (x, halfH + arrowH * 0.5f);
 
-        g.strokePath (chevron, juce::PathStrokeType (2.0f));
+        g.strokePath (chevron, juce::PathStrokeType (subMenuArrowThickness));
     }
 
     drawWithBoldRule (g, text, font, colour, r.toFloat());
@@ -204,8 +209,8 @@ void LookAndFeel::drawPopupMenuItem (juce::Graphics& g,
     if (shortcutKeyText.isNotEmpty())
     {
         auto shortcutFont = font;
-        shortcutFont.setHeight (shortcutFont.getHeight() * 0.75f);
-        shortcutFont.setHorizontalScale (0.95f);
+        shortcutFont.setHeight (shortcutFont.getHeight() * shortcutFontScale);
+        shortcutFont.setHorizontalScale (shortcutHorizontalScale);
         g.setFont (shortcutFont);
         g.drawText (shortcutKeyText, r, juce::Justification::centredRight, true);
     }
