@@ -8,20 +8,24 @@ namespace
 const TextStyle productMaker{ Face::medium, 20.0f, 0.0f };
 const TextStyle productName{ Face::light, 20.0f, 0.0f };
 const TextStyle tagline{ Face::light, 8.0f, 0.2f };
-const TextStyle version{ Face::mono, 8.0f, 0.0f };
+const TextStyle version{ Face::mono, 8.5f, 0.0f };
 const TextStyle sectionHeader{ Face::medium, 7.0f, 1.6f };
 const TextStyle body{ Face::medium, 8.0f, 0.2f };
-const TextStyle note{ Face::light, 7.0f, 0.2f };
-const TextStyle licence{ Face::mono, 7.5f, 0.0f };
+const TextStyle note{ Face::light, 7.0f, 0.25f };
+const TextStyle licence{ Face::mono, 8.0f, 0.0f };
 
 constexpr float leftX = 48.0f;
 constexpr float rightX = 360.0f;
 constexpr float licenceX = 430.0f;
-constexpr float ruleY = 122.0f;
+constexpr float titleBaseline = 78.0f;
+constexpr float taglineBaseline = 98.0f;
+constexpr float versionBaseline = 116.0f;
+constexpr float ruleY = 138.0f;
 constexpr float ruleRight = 629.0f;
-constexpr float sectionBaseline = 148.0f;
-constexpr float firstLineBaseline = 168.0f;
+constexpr float sectionBaseline = 164.0f;
+constexpr float firstLineBaseline = 184.0f;
 constexpr float linePitch = 18.0f;
+constexpr float notePitch = 12.0f;
 
 // The back glyph: a chevron pointing left, in the top left corner.
 const juce::Point<float> chevronTop{ 27.0f, 29.0f };
@@ -54,13 +58,16 @@ void drawBackGlyph (SvgGroup glyph)
 void drawProduct (SvgGroup product, const Lettering& lettering)
 {
     const auto makerWidth = lettering.width (productMaker, "Zelk ");
-    product.fill (lettering.text (productMaker, "Zelk", leftX, 62.0f), palette::bright);
-    product.fill (lettering.text (productName, "Phasewright", leftX + makerWidth, 62.0f),
+    product.fill (lettering.text (productMaker, "Zelk", leftX, titleBaseline), palette::bright);
+    product.fill (lettering.text (productName, "Phasewright", leftX + makerWidth, titleBaseline),
                   palette::bright);
-    product.fill (
-        lettering.text (tagline, "Phase correction for studio loudspeakers", leftX, 82.0f),
-        palette::inactive);
-    product.fill (lettering.text (version, "Version 1.0.73", leftX, 100.0f), palette::active);
+    product.fill (lettering.text (tagline,
+                                  "Phase correction for studio loudspeakers",
+                                  leftX,
+                                  taglineBaseline),
+                  palette::inactive);
+    product.fill (lettering.text (version, "Version 1.0.73", leftX, versionBaseline),
+                  palette::active);
     juce::Path rule;
     rule.addRectangle (leftX, ruleY, ruleRight - leftX, 1.0f);
     product.fill (rule, palette::inactiveDark.withAlpha (0.5f));
@@ -76,12 +83,12 @@ void drawMaker (SvgGroup maker, const Lettering& lettering)
                                 "Free software under the GNU General Public License,",
                                 leftX,
                                 firstLineBaseline + linePitch),
-                palette::inactiveDark);
+                palette::inactive);
     maker.fill (lettering.text (note,
                                 "version 3 or later. It comes with no warranty.",
                                 leftX,
-                                firstLineBaseline + linePitch + 12.0f),
-                palette::inactiveDark);
+                                firstLineBaseline + linePitch + notePitch),
+                palette::inactive);
 }
 
 void drawLibraries (SvgGroup list, const Lettering& lettering)

@@ -9,9 +9,9 @@ namespace
 // Type scale.
 const TextStyle columnHeader{ Face::medium, 7.0f, 1.6f };
 const TextStyle switchCaption{ Face::medium, 8.0f, 1.2f };
-const TextStyle choiceTitle{ Face::medium, 8.0f, 0.2f };
-const TextStyle choiceDetail{ Face::light, 6.0f, 0.2f };
-const TextStyle logoMaker{ Face::medium, 6.0f, 2.4f };
+const TextStyle choiceTitle{ Face::medium, 8.5f, 0.2f };
+const TextStyle choiceDetail{ Face::medium, 6.0f, 0.3f };
+const TextStyle logoMaker{ Face::medium, 6.0f, 2.6f };
 const TextStyle logoProduct{ Face::light, 17.0f, 0.0f };
 const TextStyle helpGlyph{ Face::medium, 11.0f, 0.0f };
 
@@ -21,7 +21,6 @@ constexpr float leftX = 48.0f;
 constexpr float middleX = 277.0f;
 constexpr float rightX = 472.0f;
 constexpr float headerBaseline = 110.0f;
-constexpr float bassHeaderBaseline = 168.0f;
 constexpr float firstRowY = 128.0f;
 constexpr float rowPitch = 48.0f;
 constexpr float bassX = 290.0f;
@@ -70,7 +69,7 @@ void drawChoiceForm (SvgGroup form, const Lettering& lettering, const Choice& ch
     const juce::Point<float> centre (choice.x + radioRadius, choice.y + titleBaselineOffset - 4.0f);
     const auto textX = choice.x + textIndent;
     const auto title = on ? palette::active : palette::inactive;
-    const auto detail = on ? palette::active.withAlpha (0.75f) : palette::inactiveDark;
+    const auto detail = on ? palette::active.withAlpha (0.8f) : palette::inactiveDark;
 
     form.fill (shapes::ring (centre, radioRadius, radioRingWidth), title);
     if (on)
@@ -91,7 +90,7 @@ void drawChoice (SvgGroup parent, const Lettering& lettering, const Choice& choi
 
 void drawLogo (SvgGroup logo, const Lettering& lettering)
 {
-    logo.fill (lettering.text (logoMaker, "ZELK AUDIO", leftX, 38.0f), palette::inactiveDark);
+    logo.fill (lettering.text (logoMaker, "ZELK AUDIO", leftX, 38.0f), palette::inactive);
     logo.fill (lettering.text (logoProduct, "Phasewright", leftX - 1.0f, 62.0f), palette::bright);
 }
 
@@ -143,8 +142,6 @@ void drawCaptions (SvgGroup captions, const Lettering& lettering)
 {
     captions.fill (lettering.text (columnHeader, "SPEAKER", middleX, headerBaseline),
                    palette::inactiveDark);
-    captions.fill (lettering.text (columnHeader, "BASS", middleX, bassHeaderBaseline),
-                   palette::inactiveDark);
     captions.fill (lettering.text (columnHeader, "PHASE", rightX, headerBaseline),
                    palette::inactiveDark);
     captions.fill (lettering.text (columnHeader,
@@ -172,12 +169,7 @@ void drawMainScreen (SvgGroup main, const Lettering& lettering)
 
     const Choice choices[] = {
         { "linear-full", "_1_", rightX, firstRowY, "Full range", "linear phase, full band" },
-        { "linear",
-          "_1_",
-          rightX,
-          firstRowY + rowPitch,
-          "Linear 500 Hz",
-          "linear phase above 500 Hz" },
+        { "linear", "_1_", rightX, firstRowY + rowPitch, "Linear 500 Hz", "linear from 500 Hz up" },
         { "minimum",
           "_1_",
           rightX,
@@ -189,13 +181,13 @@ void drawMainScreen (SvgGroup main, const Lettering& lettering)
           bassX,
           firstRowY + rowPitch,
           "Natural bass",
-          "roll-off as built" },
+          "as designed" },
         { "anechoic-flat-curve",
           "_2_",
           bassX,
           firstRowY + 2 * rowPitch,
           "Linear bass",
-          "roll-off corrected" },
+          "time-aligned" },
     };
     for (const auto& choice : choices)
         drawChoice (main, lettering, choice);
