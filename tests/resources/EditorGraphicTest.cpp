@@ -187,6 +187,7 @@ const Placement placements[] = {
     { "anechoic-flat-curve-on_2_", "anechoic-flat-curve_2_", 290, 383, 223, 253 },
     { "anechoic-flat-curve-off_2_", "anechoic-flat-curve_2_", 290, 383, 223, 253 },
     { "show-about-screen_1_", "main-content", 673, 681, 15, 30 },
+    { "logo", "main-content", 47, 180, 32, 69 },
     { "close-about-screen_2_", "about-content", 19, 30, 27, 42 },
 };
 
