@@ -159,6 +159,25 @@ TEST_F (EditorGraphicTest, AllLetteringIsOutlines)
     check (*xml);
 }
 
+TEST_F (EditorGraphicTest, EveryIdIsUsedOnce)
+{
+    // The editor takes the first element met in pre-order; a second one of the same name would
+    // never be switched.
+    juce::StringArray ids;
+    std::function<void (const juce::XmlElement&)> collect = [&] (const juce::XmlElement& e)
+    {
+        if (e.hasAttribute ("id"))
+        {
+            const auto id = e.getStringAttribute ("id");
+            EXPECT_FALSE (ids.contains (id)) << id;
+            ids.add (id);
+        }
+        for (auto* child : e.getChildIterator())
+            collect (*child);
+    };
+    collect (*xml);
+}
+
 struct Placement
 {
     const char* id;
