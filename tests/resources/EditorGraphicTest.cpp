@@ -72,7 +72,7 @@ void forEachShape (juce::Component& element, const std::function<void (juce::Dra
         forEachShape (*child, f);
 }
 
-class EditorGraphicTest : public ::testing::Test
+class EditorGraphicDocument : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -125,7 +125,7 @@ TEST (EditorGraphicFiles, EmbeddedBlocksAreTheCommittedFiles)
                                        (size_t) EditorResourceData::correction_curve_binSize));
 }
 
-TEST_F (EditorGraphicTest, RootMapsTheViewBoxOntoTheWindowAndHoldsTheThreeScreens)
+TEST_F (EditorGraphicDocument, RootMapsTheViewBoxOntoTheWindowAndHoldsTheThreeScreens)
 {
     EXPECT_EQ (xml->getTagName(), "svg");
     EXPECT_EQ (xml->getStringAttribute ("viewBox"), "-348.555 438.14 698 314");
@@ -146,7 +146,7 @@ TEST_F (EditorGraphicTest, RootMapsTheViewBoxOntoTheWindowAndHoldsTheThreeScreen
     EXPECT_FALSE (element ("about-content")->isVisible());
 }
 
-TEST_F (EditorGraphicTest, AllLetteringIsOutlines)
+TEST_F (EditorGraphicDocument, AllLetteringIsOutlines)
 {
     std::function<void (const juce::XmlElement&)> check = [&] (const juce::XmlElement& e)
     {
@@ -159,7 +159,7 @@ TEST_F (EditorGraphicTest, AllLetteringIsOutlines)
     check (*xml);
 }
 
-TEST_F (EditorGraphicTest, EveryIdIsUsedOnce)
+TEST_F (EditorGraphicDocument, EveryIdIsUsedOnce)
 {
     // The editor takes the first element met in pre-order; a second one of the same name would
     // never be switched.
@@ -210,7 +210,7 @@ const Placement placements[] = {
     { "close-about-screen_2_", "about-content", 19, 30, 27, 42 },
 };
 
-TEST_F (EditorGraphicTest, EveryElementTheEditorUsesLiesWithinItsArea)
+TEST_F (EditorGraphicDocument, EveryElementTheEditorUsesLiesWithinItsArea)
 {
     for (const auto& p : placements)
     {
@@ -234,7 +234,7 @@ TEST_F (EditorGraphicTest, EveryElementTheEditorUsesLiesWithinItsArea)
     }
 }
 
-TEST_F (EditorGraphicTest, OnFormsAreInColourAndOffFormsInGrey)
+TEST_F (EditorGraphicDocument, OnFormsAreInColourAndOffFormsInGrey)
 {
     const juce::Colour active (0xff76b1c5), bypass (0xffff0000);
     const juce::Colour greys[] = { juce::Colour (0xffb3b3b3), juce::Colour (0xff808080) };
@@ -272,7 +272,7 @@ TEST_F (EditorGraphicTest, OnFormsAreInColourAndOffFormsInGrey)
     EXPECT_EQ (linesOff->getFill().colour, greys[1]);
 }
 
-TEST_F (EditorGraphicTest, TheCurveLinesLieInsideBothProcessingSwitchForms)
+TEST_F (EditorGraphicDocument, TheCurveLinesLieInsideBothProcessingSwitchForms)
 {
     EXPECT_TRUE (isInside (element ("lines_2_"), element ("processing-enabled-on_1_")));
     EXPECT_TRUE (isInside (element ("lines_3_"), element ("processing-enabled-off_1_")));
@@ -280,7 +280,7 @@ TEST_F (EditorGraphicTest, TheCurveLinesLieInsideBothProcessingSwitchForms)
                element ("lines_3_"));
 }
 
-TEST_F (EditorGraphicTest, CurveBlockIsTheLinesShapeWithTheirBounds)
+TEST_F (EditorGraphicDocument, CurveBlockIsTheLinesShapeWithTheirBounds)
 {
     const auto block = committed (edgraphic::curveFileName);
     ASSERT_GE (block.getSize(), 4u);
@@ -312,7 +312,7 @@ TEST_F (EditorGraphicTest, CurveBlockIsTheLinesShapeWithTheirBounds)
     EXPECT_NEAR (window.getHeight(), edgraphic::curveBox.getHeight(), boundsTolerance);
 }
 
-TEST_F (EditorGraphicTest, CurveRisesFromTheLowerLeftAndRunsAlongTheTopWithAGap)
+TEST_F (EditorGraphicDocument, CurveRisesFromTheLowerLeftAndRunsAlongTheTopWithAGap)
 {
     auto curve = loadCurveBlock (committed (edgraphic::curveFileName));
     curve.applyTransform (juce::AffineTransform::translation (-viewBoxX, -viewBoxY));
@@ -356,7 +356,7 @@ int drawnPixels (juce::Drawable& picture)
     return count;
 }
 
-TEST_F (EditorGraphicTest, AboutScreenShowsItsContentOnceTheScreenIsShown)
+TEST_F (EditorGraphicDocument, AboutScreenShowsItsContentOnceTheScreenIsShown)
 {
     // Only the screens' own drawing is counted, not the background they lie on.
     auto* background = element ("bg");
