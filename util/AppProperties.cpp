@@ -10,8 +10,13 @@ AppProperties::AppProperties() = default;
 
 AppProperties::~AppProperties()
 {
-    // The framework's rule: the common file is saved only if the user file saved (or is absent).
-    saveIfNeeded();
+    // The common file is saved only if the user file saved (or is absent). Closing the files
+    // would write the common one regardless, so its pending changes are dropped when the user
+    // file could not be written.
+    if (! saveIfNeeded())
+        if (auto* common = getCommonSettings (false))
+            common->setNeedsToBeSaved (false);
+
     clearSingletonInstance();
 }
 
@@ -40,6 +45,9 @@ AppProperties* AppProperties::getInstance()
 void AppProperties::clearSingletonInstance() noexcept
 {
     auto* expected = this;
-    _singletonInstance.compare_exchange_strong (expected, nullptr, std::memory_order_acq_rel, std::memory_order_acquire);
+    _singletonInstance.compare_exchange_strong (expected,
+                                                nullptr,
+                                                std::memory_order_acq_rel,
+                                                std::memory_order_acquire);
 }
 } // namespace ux

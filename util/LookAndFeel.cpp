@@ -57,7 +57,8 @@ juce::Path documentShape()
 }
 } // namespace
 
-LookAndFeel::LookAndFeel() : knobShapes (std::make_unique<KnobShapes>()), tooltipWindow (nullptr, tooltipDelayMs)
+LookAndFeel::LookAndFeel()
+    : knobShapes (std::make_unique<KnobShapes>()), tooltipWindow (nullptr, tooltipDelayMs)
 {
     folderImage.setPath (folderShape());
     folderImage.setFill (juce::Colour (folderColour));
@@ -107,7 +108,10 @@ LookAndFeel* LookAndFeel::getInstance()
 void LookAndFeel::clearSingletonInstance() noexcept
 {
     auto* expected = this;
-    _singletonInstance.compare_exchange_strong (expected, nullptr, std::memory_order_acq_rel, std::memory_order_acquire);
+    _singletonInstance.compare_exchange_strong (expected,
+                                                nullptr,
+                                                std::memory_order_acq_rel,
+                                                std::memory_order_acquire);
 }
 
 juce::Typeface::Ptr LookAndFeel::getTypefaceForFont (const juce::Font&)
@@ -119,7 +123,9 @@ juce::Typeface::Ptr LookAndFeel::getTypefaceForFont (const juce::Font&)
 
 juce::Font LookAndFeel::createFontForHeight (float height)
 {
-    const char* style = height < regularBelowHeight ? "Regular" : height < thinBelowHeight ? "Thin" : "Ultra Light";
+    const char* style = height < regularBelowHeight ? "Regular"
+                        : height < thinBelowHeight  ? "Thin"
+                                                    : "Ultra Light";
     return juce::Font ("Helvetica Neue", style, height);
 }
 
@@ -128,9 +134,15 @@ juce::Font LookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
     return juce::Font (juce::jmin ((float) buttonHeight * textButtonFontScale, textButtonFontCap));
 }
 
-juce::Font LookAndFeel::getLabelFont (juce::Label& label) { return createFontForHeight (label.getFont().getHeight()); }
+juce::Font LookAndFeel::getLabelFont (juce::Label& label)
+{
+    return createFontForHeight (label.getFont().getHeight());
+}
 
-void LookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool isMouseOverButton, bool isButtonDown)
+void LookAndFeel::drawButtonText (juce::Graphics& g,
+                                  juce::TextButton& button,
+                                  bool isMouseOverButton,
+                                  bool isButtonDown)
 {
     juce::LookAndFeel_V2::drawButtonText (g, button, isMouseOverButton, isButtonDown);
 }

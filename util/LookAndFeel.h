@@ -38,11 +38,15 @@ public:
     /** Forgets the shared instance if it is this object. */
     void clearSingletonInstance() noexcept;
 
-    /** A font whose style follows its height: regular below 20, thin below 50, ultra light above. */
+    /** A font whose style follows its height: regular below 20, thin below 50, ultra light above.
+     */
     static juce::Font createFontForHeight (float height);
 
     /** Rendered knob shadows by knob size; grows by one entry per size drawn. */
-    const std::map<int, juce::Image>& getKnobShadowCache() const noexcept { return knobShadowCache; }
+    const std::map<int, juce::Image>& getKnobShadowCache() const noexcept
+    {
+        return knobShadowCache;
+    }
 
     //==============================================================================
     juce::Typeface::Ptr getTypefaceForFont (const juce::Font&) override;
@@ -107,7 +111,8 @@ public:
                            float rotaryEndAngle,
                            juce::Slider&) override;
 
-    void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
+    void drawCornerResizer (
+        juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
 
     void drawDocumentWindowTitleBar (juce::DocumentWindow&,
                                      juce::Graphics&,
@@ -119,9 +124,13 @@ public:
                                      bool drawTitleTextOnLeft) override;
     juce::Button* createDocumentWindowButton (int buttonType) override;
 
-    void drawTabButton (juce::TabBarButton&, juce::Graphics&, bool isMouseOver, bool isMouseDown) override;
+    void drawTabButton (juce::TabBarButton&,
+                        juce::Graphics&,
+                        bool isMouseOver,
+                        bool isMouseDown) override;
     void drawTabbedButtonBarBackground (juce::TabbedButtonBar&, juce::Graphics&) override;
-    void drawTabAreaBehindFrontButton (juce::TabbedButtonBar&, juce::Graphics&, int w, int h) override;
+    void
+    drawTabAreaBehindFrontButton (juce::TabbedButtonBar&, juce::Graphics&, int w, int h) override;
 
     void drawGroupComponentOutline (juce::Graphics&,
                                     int width,

@@ -21,8 +21,9 @@ const char* const monochromeWhenDisabled = "disabled_monochrome";
 
 juce::Colour buttonColour (const juce::Button& button, juce::Colour background)
 {
-    auto colour = background.withMultipliedSaturation (button.hasKeyboardFocus (true) ? focusedSaturation
-                                                                                      : unfocusedSaturation)
+    auto colour = background
+                      .withMultipliedSaturation (
+                          button.hasKeyboardFocus (true) ? focusedSaturation : unfocusedSaturation)
                       .withMultipliedAlpha (button.isEnabled() ? enabledAlpha : disabledAlpha);
 
     if (! button.isEnabled() && button.getName().contains (monochromeWhenDisabled))
@@ -52,7 +53,8 @@ juce::Path buttonOutline (const juce::Button& button, float w, float h)
     return outline;
 }
 
-void drawComboArrows (juce::Graphics& g, juce::ComboBox& box, int buttonX, int buttonY, int buttonW, int buttonH)
+void drawComboArrows (
+    juce::Graphics& g, juce::ComboBox& box, int buttonX, int buttonY, int buttonW, int buttonH)
 {
     const auto x = (float) buttonX;
     const auto y = (float) buttonY;
@@ -79,11 +81,8 @@ void drawComboArrows (juce::Graphics& g, juce::ComboBox& box, int buttonX, int b
 }
 } // namespace
 
-void LookAndFeel::drawButtonBackground (juce::Graphics& g,
-                                        juce::Button& button,
-                                        const juce::Colour& backgroundColour,
-                                        bool,
-                                        bool)
+void LookAndFeel::drawButtonBackground (
+    juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour, bool, bool)
 {
     button.setMouseCursor (juce::MouseCursor::PointingHandCursor);
 
@@ -103,7 +102,10 @@ void LookAndFeel::drawButtonBackground (juce::Graphics& g,
     }
 }
 
-void LookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+void LookAndFeel::drawTextEditorOutline (juce::Graphics& g,
+                                         int width,
+                                         int height,
+                                         juce::TextEditor& editor)
 {
     if (! editor.isEnabled())
         return;
@@ -111,7 +113,12 @@ void LookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int heigh
     if (editor.hasKeyboardFocus (true) && ! editor.isReadOnly())
     {
         g.setColour (editor.findColour (juce::TextEditor::focusedOutlineColourId));
-        g.drawRoundedRectangle (1.0f, 1.0f, (float) width - 2.0f, (float) height - 2.0f, cornerSize, 2.0f);
+        g.drawRoundedRectangle (1.0f,
+                                1.0f,
+                                (float) width - 2.0f,
+                                (float) height - 2.0f,
+                                cornerSize,
+                                2.0f);
     }
     else
     {
@@ -161,7 +168,10 @@ void LookAndFeel::drawComboBox (juce::Graphics& g,
                                 int buttonH,
                                 juce::ComboBox& box)
 {
-    const juce::Rectangle<float> area (comboInset, comboInset, (float) width - 3.0f, (float) height - 3.0f);
+    const juce::Rectangle<float> area (comboInset,
+                                       comboInset,
+                                       (float) width - 3.0f,
+                                       (float) height - 3.0f);
 
     g.setColour (box.findColour (juce::ComboBox::backgroundColourId));
     g.fillRoundedRectangle (area, cornerSize);

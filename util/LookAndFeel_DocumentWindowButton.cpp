@@ -16,14 +16,20 @@ LookAndFeel_DocumentWindowButton::LookAndFeel_DocumentWindowButton (const juce::
                                                                     const juce::Path& normal,
                                                                     const juce::Path& toggled,
                                                                     float scale)
-    : juce::Button (name), colour (c), normalShape (normal), toggledShape (toggled), symbolScale (scale)
+    : juce::Button (name)
+    , colour (c)
+    , normalShape (normal)
+    , toggledShape (toggled)
+    , symbolScale (scale)
 {
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }
 
 LookAndFeel_DocumentWindowButton::~LookAndFeel_DocumentWindowButton() = default;
 
-float LookAndFeel_DocumentWindowButton::backgroundHalfSide (float width, float height, bool isButtonDown) noexcept
+float LookAndFeel_DocumentWindowButton::backgroundHalfSide (float width,
+                                                            float height,
+                                                            bool isButtonDown) noexcept
 {
     return juce::jmin (width * 0.5f, height * 0.5f) * (isButtonDown ? pressedSize : normalSize);
 }
@@ -40,7 +46,9 @@ void LookAndFeel_DocumentWindowButton::paintButton (juce::Graphics& g, bool, boo
         { artwork::buttonLayer2Data, artwork::buttonLayer2DataSize },
         { artwork::buttonLayer3Data, artwork::buttonLayer3DataSize },
     };
-    const int layerColourIds[] = { windowButtonLayer1ColourId, windowButtonLayer2ColourId, windowButtonLayer3ColourId };
+    const int layerColourIds[] = { windowButtonLayer1ColourId,
+                                   windowButtonLayer2ColourId,
+                                   windowButtonLayer3ColourId };
 
     juce::AffineTransform fit;
     for (int i = 0; i < 3; ++i)
@@ -56,6 +64,7 @@ void LookAndFeel_DocumentWindowButton::paintButton (juce::Graphics& g, bool, boo
     const auto ds = d * symbolScale;
     const auto& symbol = getToggleState() ? toggledShape : normalShape;
     g.setColour (findColour (windowButtonSymbolColourId));
-    g.fillPath (symbol, symbol.getTransformToScaleToFit (cx - ds, cy - ds, 2.0f * ds, 2.0f * ds, true));
+    g.fillPath (symbol,
+                symbol.getTransformToScaleToFit (cx - ds, cy - ds, 2.0f * ds, 2.0f * ds, true));
 }
 } // namespace ux

@@ -24,42 +24,45 @@ juce::Path path (int index)
     return artwork::makePath (d.data, d.size);
 }
 
-juce::ColourGradient gradient (int index) { return artwork::makeGradient (artwork::knobGradients[index]); }
+juce::ColourGradient gradient (int index)
+{
+    return artwork::makeGradient (artwork::knobGradients[index]);
+}
 } // namespace
 
 LookAndFeel::KnobShapes::KnobShapes()
-    : trackPath (path (0)),
-      restPath (path (1)),
-      valueGradient (gradient (0)),
-      valuePath (path (2)),
-      bodyGradient1 (gradient (1)),
-      bodyPath1 (path (3)),
-      bodyGradient2 (gradient (2)),
-      bodyPath2 (path (4)),
-      bodyGradient3 (gradient (3)),
-      bodyPath3 (path (5)),
-      bodyGradient4 (gradient (4)),
-      bodyPath4 (path (6)),
-      capGradient1 (gradient (5)),
-      capPath1 (path (7)),
-      capGradient2 (gradient (6)),
-      capPath2 (path (8)),
-      capGradient3 (gradient (7)),
-      capPath3 (path (9)),
-      capGradient4 (gradient (8)),
-      capPath4 (path (10)),
-      capGradient5 (gradient (9)),
-      capPath5 (path (11)),
-      capGradient6 (gradient (10)),
-      capPath6 (path (12)),
-      capAccentPath1 (path (13)),
-      capAccentPath2 (path (14)),
-      capGradient7 (gradient (11)),
-      capPath7 (path (15)),
-      capHighlightPath1 (path (16)),
-      capGradient8 (gradient (12)),
-      capPath8 (path (17)),
-      capHighlightPath2 (path (18))
+    : trackPath (path (0))
+    , restPath (path (1))
+    , valueGradient (gradient (0))
+    , valuePath (path (2))
+    , bodyGradient1 (gradient (1))
+    , bodyPath1 (path (3))
+    , bodyGradient2 (gradient (2))
+    , bodyPath2 (path (4))
+    , bodyGradient3 (gradient (3))
+    , bodyPath3 (path (5))
+    , bodyGradient4 (gradient (4))
+    , bodyPath4 (path (6))
+    , capGradient1 (gradient (5))
+    , capPath1 (path (7))
+    , capGradient2 (gradient (6))
+    , capPath2 (path (8))
+    , capGradient3 (gradient (7))
+    , capPath3 (path (9))
+    , capGradient4 (gradient (8))
+    , capPath4 (path (10))
+    , capGradient5 (gradient (9))
+    , capPath5 (path (11))
+    , capGradient6 (gradient (10))
+    , capPath6 (path (12))
+    , capAccentPath1 (path (13))
+    , capAccentPath2 (path (14))
+    , capGradient7 (gradient (11))
+    , capPath7 (path (15))
+    , capHighlightPath1 (path (16))
+    , capGradient8 (gradient (12))
+    , capPath8 (path (17))
+    , capHighlightPath2 (path (18))
 {
 }
 
@@ -82,7 +85,9 @@ void LookAndFeel::KnobShapes::fillInWedge (juce::Graphics& g,
     g.fillPath (shape);
 }
 
-void LookAndFeel::KnobShapes::drawRotaryValueArc (juce::Graphics& g, float fromAngle, float toAngle) const
+void LookAndFeel::KnobShapes::drawRotaryValueArc (juce::Graphics& g,
+                                                  float fromAngle,
+                                                  float toAngle) const
 {
     g.setGradientFill (valueGradient);
     fillInWedge (g, valuePath, fromAngle, toAngle);
@@ -113,7 +118,8 @@ void LookAndFeel::KnobShapes::drawRotaryBody (juce::Graphics& g) const
 
 void LookAndFeel::KnobShapes::drawRotaryPointer (juce::Graphics& g, float angle) const
 {
-    const auto turn = juce::AffineTransform::rotation ((float) ((double) angle + capTurnOffset), pivotX, pivotY);
+    const auto turn =
+        juce::AffineTransform::rotation ((float) ((double) angle + capTurnOffset), pivotX, pivotY);
 
     const juce::Graphics::ScopedSaveState outer (g);
 

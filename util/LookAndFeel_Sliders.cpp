@@ -9,7 +9,7 @@ namespace
 {
 constexpr auto pi = juce::MathConstants<float>::pi;
 constexpr float valueAngleAtMinimum = 3.9269907f; // 5π/4
-constexpr float valueAngleRange = 4.712389f; // 3π/2
+constexpr float valueAngleRange = 4.712389f;      // 3π/2
 constexpr float ringlessMaximumSize = 36.0f;
 constexpr float ringlessEnlargement = 1.3333334f;
 constexpr float ringlessLift = 2.0f * 48.0f / 36.0f;
@@ -24,8 +24,9 @@ constexpr float arrowShoulder = 0.6f;
 juce::Colour thumbColour (juce::Slider& slider)
 {
     const bool enabled = slider.isEnabled();
-    const auto base = slider.findColour (juce::Slider::thumbColourId)
-                          .withMultipliedSaturation (slider.hasKeyboardFocus (false) && enabled ? 1.3f : 0.9f);
+    const auto base =
+        slider.findColour (juce::Slider::thumbColourId)
+            .withMultipliedSaturation (slider.hasKeyboardFocus (false) && enabled ? 1.3f : 0.9f);
 
     if (slider.isMouseButtonDown() && enabled)
         return base.contrasting (0.2f);
@@ -44,7 +45,11 @@ bool isBipolar (const juce::Slider& slider)
     return slider.getName().contains ("pan") || slider.getName().contains ("width");
 }
 
-void drawValueArc (const LookAndFeel::KnobShapes& shapes, juce::Graphics& g, const juce::Slider& slider, float position, float angle)
+void drawValueArc (const LookAndFeel::KnobShapes& shapes,
+                   juce::Graphics& g,
+                   const juce::Slider& slider,
+                   float position,
+                   float angle)
 {
     if (isBipolar (slider))
     {
@@ -75,14 +80,21 @@ void drawTwoValueThumbs (juce::Graphics& g,
     const auto d = 2.0f * r;
     if (vertical)
     {
-        LookAndFeel::drawThumbArrow (g, juce::jmax (0.0f, (float) x + (float) width * 0.5f - d), minPos - r, d, colour, outline, 1);
         LookAndFeel::drawThumbArrow (g,
-                                     juce::jmin ((float) x + (float) width - d, (float) x + (float) width * 0.5f),
-                                     maxPos - juce::jmin (r, (float) width * 0.4f),
+                                     juce::jmax (0.0f, (float) x + (float) width * 0.5f - d),
+                                     minPos - r,
                                      d,
                                      colour,
                                      outline,
-                                     3);
+                                     1);
+        LookAndFeel::drawThumbArrow (
+            g,
+            juce::jmin ((float) x + (float) width - d, (float) x + (float) width * 0.5f),
+            maxPos - juce::jmin (r, (float) width * 0.4f),
+            d,
+            colour,
+            outline,
+            3);
     }
     else
     {
@@ -93,13 +105,14 @@ void drawTwoValueThumbs (juce::Graphics& g,
                                      colour,
                                      outline,
                                      2);
-        LookAndFeel::drawThumbArrow (g,
-                                     maxPos - r,
-                                     juce::jmin ((float) y + (float) height - d, (float) y + (float) height * 0.5f),
-                                     d,
-                                     colour,
-                                     outline,
-                                     4);
+        LookAndFeel::drawThumbArrow (
+            g,
+            maxPos - r,
+            juce::jmin ((float) y + (float) height - d, (float) y + (float) height * 0.5f),
+            d,
+            colour,
+            outline,
+            4);
     }
 }
 } // namespace
@@ -119,18 +132,50 @@ void LookAndFeel::drawLinearSliderThumb (juce::Graphics& g,
     const auto colour = thumbColour (slider);
     const auto outline = slider.isEnabled() ? 0.8f : 0.3f;
 
-    const bool horizontalDisc = style == juce::Slider::LinearHorizontal || style == juce::Slider::ThreeValueHorizontal;
-    const bool verticalDisc = style == juce::Slider::LinearVertical || style == juce::Slider::ThreeValueVertical;
+    const bool horizontalDisc =
+        style == juce::Slider::LinearHorizontal || style == juce::Slider::ThreeValueHorizontal;
+    const bool verticalDisc =
+        style == juce::Slider::LinearVertical || style == juce::Slider::ThreeValueVertical;
 
     if (horizontalDisc)
-        drawThumbCircle (g, sliderPos - r, (float) y + (float) height * 0.5f - r, 2.0f * r, colour, outline);
+        drawThumbCircle (g,
+                         sliderPos - r,
+                         (float) y + (float) height * 0.5f - r,
+                         2.0f * r,
+                         colour,
+                         outline);
     else if (verticalDisc)
-        drawThumbCircle (g, (float) x + (float) width * 0.5f - r, sliderPos - r, 2.0f * r, colour, outline);
+        drawThumbCircle (g,
+                         (float) x + (float) width * 0.5f - r,
+                         sliderPos - r,
+                         2.0f * r,
+                         colour,
+                         outline);
 
     if (style == juce::Slider::TwoValueHorizontal || style == juce::Slider::ThreeValueHorizontal)
-        drawTwoValueThumbs (g, false, x, y, width, height, minSliderPos, maxSliderPos, r, colour, outline);
+        drawTwoValueThumbs (g,
+                            false,
+                            x,
+                            y,
+                            width,
+                            height,
+                            minSliderPos,
+                            maxSliderPos,
+                            r,
+                            colour,
+                            outline);
     else if (style == juce::Slider::TwoValueVertical || style == juce::Slider::ThreeValueVertical)
-        drawTwoValueThumbs (g, true, x, y, width, height, minSliderPos, maxSliderPos, r, colour, outline);
+        drawTwoValueThumbs (g,
+                            true,
+                            x,
+                            y,
+                            width,
+                            height,
+                            minSliderPos,
+                            maxSliderPos,
+                            r,
+                            colour,
+                            outline);
 }
 
 void LookAndFeel::drawThumbCircle (juce::Graphics& g,
@@ -167,7 +212,9 @@ void LookAndFeel::drawThumbArrow (juce::Graphics& g,
     p.lineTo (x, y + d);
     p.lineTo (x, y + arrowShoulder * d);
     p.closeSubPath();
-    p.applyTransform (juce::AffineTransform::rotation ((float) direction * pi * 0.5f, x + d * 0.5f, y + d * 0.5f));
+    p.applyTransform (juce::AffineTransform::rotation ((float) direction * pi * 0.5f,
+                                                       x + d * 0.5f,
+                                                       y + d * 0.5f));
 
     g.setColour (juce::Colour (arrowColour));
     g.fillPath (p);
@@ -182,10 +229,15 @@ const juce::Image& LookAndFeel::knobShadowFor (float size, float scale)
 
     const auto shadowRadius = (int) (size * shadowRadiusPerSize);
     const auto side = (int) ((float) shadowRadius + size);
+    if (side <= 0)
+        return knobShadowCache.emplace (key, juce::Image()).first->second;
+
     juce::Image image (juce::Image::ARGB, side, side, true);
     {
         juce::Graphics ig (image);
-        const juce::DropShadow shadow (juce::Colours::black.withAlpha (shadowAlpha), juce::jmax (1, shadowRadius), {});
+        const juce::DropShadow shadow (juce::Colours::black.withAlpha (shadowAlpha),
+                                       juce::jmax (1, shadowRadius),
+                                       {});
         auto outline = knobShapes->capPath1;
         outline.applyTransform (juce::AffineTransform::scale (scale));
         shadow.drawForPath (ig, outline);

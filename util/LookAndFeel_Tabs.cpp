@@ -40,9 +40,9 @@ juce::Colour tabTextColour (juce::TabBarButton& button,
                             bool isMouseOver,
                             bool isMouseDown)
 {
-    const auto alpha = ! button.isEnabled()            ? disabledTextAlpha
+    const auto alpha = ! button.isEnabled()           ? disabledTextAlpha
                        : (isMouseOver || isMouseDown) ? hoverTextAlpha
-                                                       : idleTextAlpha;
+                                                      : idleTextAlpha;
     const auto contrasting = fill.contrasting (1.0f).withMultipliedAlpha (alpha);
 
     auto* bar = button.findParentComponentOfClass<juce::TabbedButtonBar>();
@@ -60,16 +60,19 @@ juce::Colour tabTextColour (juce::TabBarButton& button,
     return contrasting;
 }
 
-juce::AffineTransform tabTextTransform (juce::TabbedButtonBar::Orientation o, juce::Rectangle<float> area)
+juce::AffineTransform tabTextTransform (juce::TabbedButtonBar::Orientation o,
+                                        juce::Rectangle<float> area)
 {
     constexpr auto halfPi = juce::MathConstants<float>::halfPi;
 
     switch (o)
     {
         case juce::TabbedButtonBar::TabsAtLeft:
-            return juce::AffineTransform::rotation (-halfPi).translated (area.getX(), area.getBottom());
+            return juce::AffineTransform::rotation (-halfPi).translated (area.getX(),
+                                                                         area.getBottom());
         case juce::TabbedButtonBar::TabsAtRight:
-            return juce::AffineTransform::rotation (halfPi).translated (area.getRight(), area.getY());
+            return juce::AffineTransform::rotation (halfPi).translated (area.getRight(),
+                                                                        area.getY());
         case juce::TabbedButtonBar::TabsAtTop:
         case juce::TabbedButtonBar::TabsAtBottom:
         default:
@@ -78,7 +81,10 @@ juce::AffineTransform tabTextTransform (juce::TabbedButtonBar::Orientation o, ju
 }
 } // namespace
 
-void LookAndFeel::drawTabButton (juce::TabBarButton& button, juce::Graphics& g, bool isMouseOver, bool isMouseDown)
+void LookAndFeel::drawTabButton (juce::TabBarButton& button,
+                                 juce::Graphics& g,
+                                 bool isMouseOver,
+                                 bool isMouseDown)
 {
     button.setMouseCursor (juce::MouseCursor::PointingHandCursor);
 
@@ -109,7 +115,9 @@ void LookAndFeel::drawTabbedButtonBarBackground (juce::TabbedButtonBar&, juce::G
     g.fillAll (juce::Colour (tabBarBackground));
 }
 
-void LookAndFeel::drawTabAreaBehindFrontButton (juce::TabbedButtonBar&, juce::Graphics&, int, int) {}
+void LookAndFeel::drawTabAreaBehindFrontButton (juce::TabbedButtonBar&, juce::Graphics&, int, int)
+{
+}
 
 const juce::Drawable* LookAndFeel::getDefaultFolderImage() { return &folderImage; }
 
@@ -117,7 +125,8 @@ const juce::Drawable* LookAndFeel::getDefaultDocumentFileImage() { return &docum
 
 juce::Button* LookAndFeel::createFileBrowserGoUpButton()
 {
-    auto* goUpButton = new juce::DrawableButton ("up", juce::DrawableButton::ImageOnButtonBackground);
+    auto* goUpButton =
+        new juce::DrawableButton ("up", juce::DrawableButton::ImageOnButtonBackground);
 
     juce::Path arrowPath;
     arrowPath.addArrow ({ 50.0f, 100.0f, 50.0f, 0.0f }, 40.0f, 100.0f, 50.0f);

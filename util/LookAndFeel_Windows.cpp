@@ -50,7 +50,8 @@ juce::Path maximisedShape()
 }
 
 // Title text box: within the title space, centred on the whole bar unless asked to start left.
-juce::Rectangle<int> titleBox (int w, int h, int titleSpaceX, int titleSpaceW, int textWidth, bool onLeft)
+juce::Rectangle<int>
+titleBox (int w, int h, int titleSpaceX, int titleSpaceW, int textWidth, bool onLeft)
 {
     const auto textW = juce::jmin (titleSpaceW, textWidth);
     auto textX = onLeft ? titleSpaceX : juce::jmax (titleSpaceX, (w - textW) / 2);
@@ -64,7 +65,11 @@ struct CaptionBox
     float x0, textX, textW;
 };
 
-CaptionBox groupCaption (int width, int height, const juce::String& text, juce::Justification position, const juce::Font& f)
+CaptionBox groupCaption (int width,
+                         int height,
+                         const juce::String& text,
+                         juce::Justification position,
+                         const juce::Font& f)
 {
     const auto x0 = 3.0f;
     const auto y0 = f.getAscent() - 3.0f;
@@ -94,7 +99,8 @@ void LookAndFeel::drawCornerResizer (juce::Graphics& g, int w, int h, bool isMou
     triangle.lineTo ((float) w, (float) h);
     triangle.closeSubPath();
 
-    g.setColour (juce::Colour (resizerColour).brighter (isMouseOver ? resizerHoverBrightening : 0.0f));
+    g.setColour (
+        juce::Colour (resizerColour).brighter (isMouseOver ? resizerHoverBrightening : 0.0f));
     g.fillPath (triangle);
 }
 
@@ -116,7 +122,12 @@ void LookAndFeel::drawDocumentWindowTitleBar (juce::DocumentWindow& window,
     // The icon is not drawn, so it takes no room from the title either.
     const juce::Font font ((float) h * titleFontScale, juce::Font::bold);
     g.setFont (font);
-    const auto box = titleBox (w, h, titleSpaceX, titleSpaceW, font.getStringWidth (window.getName()), drawTitleTextOnLeft);
+    const auto box = titleBox (w,
+                               h,
+                               titleSpaceX,
+                               titleSpaceW,
+                               font.getStringWidth (window.getName()),
+                               drawTitleTextOnLeft);
 
     g.setColour (findColour (titleBarTextColourId));
     g.drawText (window.getName(), box, juce::Justification::centredLeft, true);
@@ -129,20 +140,32 @@ juce::Button* LookAndFeel::createDocumentWindowButton (int buttonType)
         case juce::DocumentWindow::closeButton:
         {
             const auto shape = crossShape (0.35f);
-            return new LookAndFeel_DocumentWindowButton ("close", juce::Colour (0xffdd1100), shape, shape, windowSymbolScale);
+            return new LookAndFeel_DocumentWindowButton ("close",
+                                                         juce::Colour (0xffdd1100),
+                                                         shape,
+                                                         shape,
+                                                         windowSymbolScale);
         }
         case juce::DocumentWindow::minimiseButton:
         {
             juce::Path shape;
             shape.addLineSegment ({ 0.0f, 0.5f, 1.0f, 0.5f }, 0.25f);
-            return new LookAndFeel_DocumentWindowButton ("minimise", juce::Colour (0xffaa8811), shape, shape, windowSymbolScale);
+            return new LookAndFeel_DocumentWindowButton ("minimise",
+                                                         juce::Colour (0xffaa8811),
+                                                         shape,
+                                                         shape,
+                                                         windowSymbolScale);
         }
         case juce::DocumentWindow::maximiseButton:
         {
             juce::Path shape;
             shape.addLineSegment ({ 0.5f, 0.0f, 0.5f, 1.0f }, 0.25f);
             shape.addLineSegment ({ 0.0f, 0.5f, 1.0f, 0.5f }, 0.25f);
-            return new LookAndFeel_DocumentWindowButton ("maximise", juce::Colour (0xff119911), shape, maximisedShape(), windowSymbolScale);
+            return new LookAndFeel_DocumentWindowButton ("maximise",
+                                                         juce::Colour (0xff119911),
+                                                         shape,
+                                                         maximisedShape(),
+                                                         windowSymbolScale);
         }
         default:
             return nullptr;
@@ -221,7 +244,10 @@ void LookAndFeel::drawProgressBar (juce::Graphics& g,
     {
         const auto inner = (double) width - 2.0;
         g.setColour (bar.findColour (juce::ProgressBar::foregroundColourId));
-        g.fillRect (1.0f, 1.0f, (float) juce::jlimit (0.0, inner, progress * inner), (float) height - 2.0f);
+        g.fillRect (1.0f,
+                    1.0f,
+                    (float) juce::jlimit (0.0, inner, progress * inner),
+                    (float) height - 2.0f);
     }
     else
     {
@@ -236,7 +262,10 @@ void LookAndFeel::drawProgressBar (juce::Graphics& g,
     }
 }
 
-void LookAndFeel::drawProgressStripes (juce::Graphics& g, juce::ProgressBar& bar, int width, int height)
+void LookAndFeel::drawProgressStripes (juce::Graphics& g,
+                                       juce::ProgressBar& bar,
+                                       int width,
+                                       int height)
 {
     const auto stripeWidth = 2 * height;
     // A bar without height has no stripes to move.
@@ -248,7 +277,14 @@ void LookAndFeel::drawProgressStripes (juce::Graphics& g, juce::ProgressBar& bar
 
     juce::Path stripes;
     for (auto x = (float) -position; x < (float) (width + stripeWidth); x += (float) stripeWidth)
-        stripes.addQuadrilateral (x, 0.0f, x + half, 0.0f, x, (float) height, x - half, (float) height);
+        stripes.addQuadrilateral (x,
+                                  0.0f,
+                                  x + half,
+                                  0.0f,
+                                  x,
+                                  (float) height,
+                                  x - half,
+                                  (float) height);
 
     juce::Image tile (juce::Image::ARGB, width, height, true);
     {
@@ -261,7 +297,8 @@ void LookAndFeel::drawProgressStripes (juce::Graphics& g, juce::ProgressBar& bar
     g.fillPath (stripes);
 }
 
-void LookAndFeel::drawStretchableLayoutResizerBar (juce::Graphics& g, int, int, bool, bool isMouseOver, bool isMouseDragging)
+void LookAndFeel::drawStretchableLayoutResizerBar (
+    juce::Graphics& g, int, int, bool, bool isMouseOver, bool isMouseDragging)
 {
     if (isMouseOver || isMouseDragging)
         g.fillAll (juce::Colours::white.withAlpha (resizerBarAlpha));

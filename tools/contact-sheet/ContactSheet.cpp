@@ -74,7 +74,10 @@ juce::Label* makeCaption (const juce::String& text)
 
 struct ContactSheet::Controls
 {
-    juce::DocumentWindow window{ "Zelk Phasewright  -  utility look and feel", juce::Colour (0xff1c1c20), juce::DocumentWindow::allButtons, false };
+    juce::DocumentWindow window{ "Zelk Phasewright  -  utility look and feel",
+                                 juce::Colour (0xff1c1c20),
+                                 juce::DocumentWindow::allButtons,
+                                 false };
     juce::Component content;
     juce::OwnedArray<juce::Component> owned;
 
@@ -120,8 +123,9 @@ void ContactSheet::Controls::addKnobs()
         const char* caption;
     };
     const Knob knobs[] = {
-        { "gain", 36, 0.25, "36 px" },     { "gain", 48, 0.0, "48 px, min" }, { "gain", 64, 0.45, "64 px" },
-        { "gain", 84, 1.0, "84 px, max" }, { "pan", 72, 0.25, "pan" },        { "width", 72, 0.8, "width" },
+        { "gain", 36, 0.25, "36 px" }, { "gain", 48, 0.0, "48 px, min" },
+        { "gain", 64, 0.45, "64 px" }, { "gain", 84, 1.0, "84 px, max" },
+        { "pan", 72, 0.25, "pan" },    { "width", 72, 0.8, "width" },
     };
 
     constexpr int cell = 84;
@@ -155,14 +159,16 @@ void ContactSheet::Controls::addLinearSliders()
     {
         auto* slider = add (new juce::Slider (style, juce::Slider::NoTextBox), bounds);
         slider->setRange (0.0, 1.0);
-        if (style == juce::Slider::TwoValueHorizontal || style == juce::Slider::ThreeValueHorizontal)
+        if (style == juce::Slider::TwoValueHorizontal
+            || style == juce::Slider::ThreeValueHorizontal)
         {
             slider->setMinAndMaxValues (0.2, 0.8, juce::dontSendNotification);
             slider->setValue (0.55, juce::dontSendNotification);
         }
         else
         {
-            slider->setValue (style == juce::Slider::LinearVertical ? 0.7 : 0.35, juce::dontSendNotification);
+            slider->setValue (style == juce::Slider::LinearVertical ? 0.7 : 0.35,
+                              juce::dontSendNotification);
         }
     }
 }
@@ -183,7 +189,8 @@ void ContactSheet::Controls::addButtons()
         b->setRadioGroupId (1);
         b->setClickingTogglesState (true);
         b->setToggleState (i == 1, juce::dontSendNotification);
-        b->setConnectedEdges ((i > 0 ? juce::Button::ConnectedOnLeft : 0) | (i < 3 ? juce::Button::ConnectedOnRight : 0));
+        b->setConnectedEdges ((i > 0 ? juce::Button::ConnectedOnLeft : 0)
+                              | (i < 3 ? juce::Button::ConnectedOnRight : 0));
     }
 
     auto* disabled = add (new juce::TextButton ("Disabled"), { 36, 334, 96, 30 });
@@ -216,7 +223,8 @@ void ContactSheet::Controls::addTextControls()
     editor->setText ("Zelk Phasewright 1.0.73");
     editor->setIndents (8, 7);
 
-    auto* label = add (new juce::Label ({}, "Label, 18 px: regular below 20"), { 516, 378, 426, 34 });
+    auto* label =
+        add (new juce::Label ({}, "Label, 18 px: regular below 20"), { 516, 378, 426, 34 });
     label->setFont (juce::Font (18.0f));
     label->setColour (juce::Label::backgroundColourId, juce::Colour (0xff26262c));
     label->setColour (juce::Label::outlineColourId, juce::Colour (0xff34343c));
@@ -227,7 +235,8 @@ void ContactSheet::Controls::addTabs()
 {
     addGroup ("Tabs", { 16, 448, 468, 206 });
 
-    auto* tabs = add (new juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop), { 36, 496, 428, 140 });
+    auto* tabs =
+        add (new juce::TabbedComponent (juce::TabbedButtonBar::TabsAtTop), { 36, 496, 428, 140 });
     tabs->setTabBarDepth (30);
     tabs->addTab ("Speaker", juce::Colour (0xff3b4250), new juce::Component(), true);
     tabs->addTab ("Phase", juce::Colour (0xff2f4a5c), new juce::Component(), true);
@@ -235,7 +244,9 @@ void ContactSheet::Controls::addTabs()
     tabs->setCurrentTabIndex (1, false);
     tabs->getTabbedButtonBar().getTabButton (2)->setEnabled (false);
 
-    auto* note = new juce::Label ({}, "The front tab and the others are filled alike; the bar behind them is 0xff1a1a1a.");
+    auto* note = new juce::Label (
+        {},
+        "The front tab and the others are filled alike; the bar behind them is 0xff1a1a1a.");
     note->setFont (juce::Font (15.0f));
     note->setJustificationType (juce::Justification::centred);
     tabs->getTabContentComponent (1)->addAndMakeVisible (note);
@@ -249,34 +260,76 @@ void ContactSheet::Controls::addProgressAndFiles()
 
     auto* progressSample = &progressColours;
 
-    add (new Probe ([progressSample] (juce::Graphics& g, Probe& p)
-                    { p.getLookAndFeel().drawProgressBar (g, *progressSample, p.getWidth(), p.getHeight(), 0.62, "62 %"); }),
+    add (new Probe (
+             [progressSample] (juce::Graphics& g, Probe& p)
+             {
+                 p.getLookAndFeel().drawProgressBar (g,
+                                                     *progressSample,
+                                                     p.getWidth(),
+                                                     p.getHeight(),
+                                                     0.62,
+                                                     "62 %");
+             }),
          { 516, 496, 200, 24 });
-    add (new Probe ([progressSample] (juce::Graphics& g, Probe& p)
-                    { p.getLookAndFeel().drawProgressBar (g, *progressSample, p.getWidth(), p.getHeight(), -1.0, "Loading"); }),
+    add (new Probe (
+             [progressSample] (juce::Graphics& g, Probe& p)
+             {
+                 p.getLookAndFeel().drawProgressBar (g,
+                                                     *progressSample,
+                                                     p.getWidth(),
+                                                     p.getHeight(),
+                                                     -1.0,
+                                                     "Loading");
+             }),
          { 732, 496, 210, 24 });
 
     auto* rows = &fileListComponent;
-    const auto drawRow = [rows] (const juce::String& name, const juce::String& size, bool isDirectory, bool selected, int index)
+    const auto drawRow = [rows] (const juce::String& name,
+                                 const juce::String& size,
+                                 bool isDirectory,
+                                 bool selected,
+                                 int index)
     {
         return [=] (juce::Graphics& g, Probe& p)
         {
-            p.getLookAndFeel().drawFileBrowserRow (g, p.getWidth(), p.getHeight(), juce::File(), name, nullptr, size,
-                                                   "16 Dec 2026 17:50", isDirectory, selected, index, *rows);
+            p.getLookAndFeel().drawFileBrowserRow (g,
+                                                   p.getWidth(),
+                                                   p.getHeight(),
+                                                   juce::File(),
+                                                   name,
+                                                   nullptr,
+                                                   size,
+                                                   "16 Dec 2026 17:50",
+                                                   isDirectory,
+                                                   selected,
+                                                   index,
+                                                   *rows);
         };
     };
     add (new Probe (drawRow ("impulse-responses", {}, true, false, 0)), { 516, 534, 380, 24 });
-    add (new Probe (drawRow ("WRN_Linear_Full_Range.wav", "117 KB", false, true, 1)), { 516, 558, 380, 24 });
-    add (new Probe (drawRow ("look-and-feel.png", "96 KB", false, false, 2)), { 516, 582, 380, 24 });
+    add (new Probe (drawRow ("WRN_Linear_Full_Range.wav", "117 KB", false, true, 1)),
+         { 516, 558, 380, 24 });
+    add (new Probe (drawRow ("look-and-feel.png", "96 KB", false, false, 2)),
+         { 516, 582, 380, 24 });
 
     auto* up = dynamic_cast<juce::Button*> (content.getLookAndFeel().createFileBrowserGoUpButton());
     add (up, { 908, 534, 34, 34 });
 
-    add (new Probe ([] (juce::Graphics& g, Probe& p)
-                    { p.getLookAndFeel().drawStretchableLayoutResizerBar (g, p.getWidth(), p.getHeight(), false, true, false); }),
+    add (new Probe (
+             [] (juce::Graphics& g, Probe& p)
+             {
+                 p.getLookAndFeel().drawStretchableLayoutResizerBar (g,
+                                                                     p.getWidth(),
+                                                                     p.getHeight(),
+                                                                     false,
+                                                                     true,
+                                                                     false);
+             }),
          { 516, 618, 380, 6 });
-    add (new Probe ([] (juce::Graphics& g, Probe& p)
-                    { p.getLookAndFeel().drawCornerResizer (g, p.getWidth(), p.getHeight(), true, false); }),
+    add (new Probe (
+             [] (juce::Graphics& g, Probe& p) {
+                 p.getLookAndFeel().drawCornerResizer (g, p.getWidth(), p.getHeight(), true, false);
+             }),
          { 926, 618, 16, 16 });
 }
 
@@ -301,9 +354,6 @@ ContactSheet::ContactSheet() : controls (std::make_unique<Controls>())
     addAndMakeVisible (c.window);
 }
 
-ContactSheet::~ContactSheet()
-{
-    controls->window.clearContentComponent();
-}
+ContactSheet::~ContactSheet() { controls->window.clearContentComponent(); }
 
 void ContactSheet::paint (juce::Graphics& g) { g.fillAll (juce::Colour (0xff1c1c20)); }

@@ -5,9 +5,9 @@
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::cerr << "usage: phasewright-contact-sheet <output .png>\n";
+        std::cerr << "usage: phasewright-contact-sheet <output .png> [scale]\n";
         return 2;
     }
 
@@ -18,7 +18,8 @@ int main (int argc, char** argv)
     {
         ContactSheet sheet;
 
-        const auto image = sheet.createComponentSnapshot (sheet.getLocalBounds(), true, 1.0f);
+        const auto scale = argc > 2 ? juce::String (argv[2]).getFloatValue() : 1.0f;
+        const auto image = sheet.createComponentSnapshot (sheet.getLocalBounds(), true, scale);
         const juce::File output (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
         output.getParentDirectory().createDirectory();
         output.deleteFile();

@@ -22,9 +22,9 @@ constexpr float restInner = 19.5f;
 constexpr float bodyOuter = 16.2f;
 constexpr float bodyWell = 15.4f;
 constexpr float bodyFloor = 14.4f;
-constexpr float capOuter = 13.0f;
-constexpr float capChamfer = 12.2f;
-constexpr float capFace = 11.4f;
+constexpr float capOuter = 12.4f;
+constexpr float capChamfer = 11.7f;
+constexpr float capFace = 10.9f;
 constexpr float hubRadius = 2.8f;
 constexpr float jewelRadius = 3.6f;
 
@@ -84,7 +84,13 @@ juce::Path circle (float radius, float cx = pivotX, float cy = pivotY)
 juce::Path annulus (float inner, float outer, float from, float to)
 {
     juce::Path p;
-    p.addPieSegment (pivotX - outer, pivotY - outer, 2.0f * outer, 2.0f * outer, from, to, inner / outer);
+    p.addPieSegment (pivotX - outer,
+                     pivotY - outer,
+                     2.0f * outer,
+                     2.0f * outer,
+                     from,
+                     to,
+                     inner / outer);
     return p;
 }
 
@@ -116,7 +122,8 @@ juce::Path scaleNotches()
     for (int i = 1; i < steps; ++i)
     {
         const auto angle = minimumAngle + (maximumAngle - minimumAngle) * (float) i / (float) steps;
-        p.addLineSegment ({ polar (scaleInner - 0.3f, angle), polar (scaleOuter + 0.3f, angle) }, width);
+        p.addLineSegment ({ polar (scaleInner - 0.3f, angle), polar (scaleOuter + 0.3f, angle) },
+                          width);
     }
     return p;
 }
@@ -128,14 +135,15 @@ juce::Path knurl()
     for (int i = 0; i < teeth; ++i)
     {
         const auto angle = 2.0f * pi * (float) i / (float) teeth;
-        p.addLineSegment ({ polar (capFace - 0.9f, angle), polar (capChamfer - 0.2f, angle) }, 0.9f);
+        p.addLineSegment ({ polar (capFace - 0.9f, angle), polar (capChamfer - 0.2f, angle) },
+                          0.9f);
     }
     return p;
 }
 
 // The groove that carries the pointer runs from the hub to the cap's edge.
 constexpr float grooveInner = 3.6f;
-constexpr float grooveOuter = 10.2f;
+constexpr float grooveOuter = 9.8f;
 constexpr float grooveWidth = 2.6f;
 
 juce::Point<float> grooveSide (float radius, float offset)
@@ -170,17 +178,28 @@ std::vector<NamedPath> designKnobPaths()
         { "capPath1", circle (capOuter) },
         { "capPath2", circle (capChamfer) },
         { "capPath3", circle (capFace) },
-        { "capPath4", [] {
-             auto p = ring (8.6f, 9.1f);
-             p.addPath (ring (5.9f, 6.3f));
-             return p;
-         }() },
+        { "capPath4",
+          []
+          {
+              auto p = ring (8.2f, 8.7f);
+              p.addPath (ring (5.9f, 6.3f));
+              return p;
+          }() },
         { "capPath5", knurl() },
-        { "capPath6", roundedStroke (polar (grooveInner, minimumAngle), polar (grooveOuter, minimumAngle), grooveWidth) },
-        { "capAccentPath1", roundedStroke (polar (grooveInner + 0.6f, minimumAngle), polar (grooveOuter - 0.4f, minimumAngle), 1.3f) },
+        { "capPath6",
+          roundedStroke (polar (grooveInner, minimumAngle),
+                         polar (grooveOuter, minimumAngle),
+                         grooveWidth) },
+        { "capAccentPath1",
+          roundedStroke (polar (grooveInner + 0.6f, minimumAngle),
+                         polar (grooveOuter - 0.4f, minimumAngle),
+                         1.3f) },
         { "capAccentPath2", circle (jewelRadius) },
         { "capPath7", circle (hubRadius) },
-        { "capHighlightPath1", roundedStroke (grooveSide (grooveInner + 1.2f, -1.55f), grooveSide (grooveOuter - 0.2f, -1.55f), 0.45f) },
+        { "capHighlightPath1",
+          roundedStroke (grooveSide (grooveInner + 1.2f, -1.55f),
+                         grooveSide (grooveOuter - 0.2f, -1.55f),
+                         0.45f) },
         { "capPath8", circle (capFace) },
         { "capHighlightPath2", circle (0.8f, pivotX - 0.9f, pivotY - 1.0f) },
     };
@@ -196,19 +215,103 @@ std::vector<Gradient> designKnobGradients()
     const auto groove1 = grooveSide (7.0f, grooveWidth * 0.5f);
 
     return {
-        { "valueGradient", 0xfff2993d, 0xffc8283f, 0xffe9653a, 0.55f, polar (scaleOuter, minimumAngle), polar (scaleOuter, maximumAngle), false },
-        { "bodyGradient1", 0xff55555b, 0xff0b0b0c, 0, 0.0f, { pivotX, pivotY - bodyOuter }, { pivotX, pivotY + bodyOuter }, false },
-        { "bodyGradient2", 0xff111113, 0xff38383e, 0, 0.0f, { pivotX, pivotY - bodyWell }, { pivotX, pivotY + bodyWell }, false },
-        { "bodyGradient3", 0xff2a2a2f, 0xff19191c, 0, 0.0f, { pivotX, pivotY }, { pivotX + bodyFloor, pivotY }, true },
-        { "bodyGradient4", 0x70ffffff, 0x00ffffff, 0, 0.0f, { pivotX, pivotY - bodyOuter }, { pivotX, pivotY - bodyOuter + 4.0f }, false },
-        { "capGradient1", 0xff7a7a82, 0xff121214, 0, 0.0f, { pivotX, pivotY - capOuter }, { pivotX, pivotY + capOuter }, false },
-        { "capGradient2", 0xff1c1c20, 0xff5e5e66, 0, 0.0f, { pivotX, pivotY - capChamfer }, { pivotX, pivotY + capChamfer }, false },
-        { "capGradient3", 0xff45454c, 0xff313136, 0, 0.0f, { pivotX, pivotY }, { pivotX + capFace, pivotY }, true },
-        { "capGradient4", 0xff55555d, 0xff3e3e45, 0, 0.0f, { pivotX, pivotY }, { pivotX + capFace, pivotY }, true },
-        { "capGradient5", 0xff2e2e33, 0xff17171a, 0, 0.0f, { pivotX, pivotY }, { pivotX + capChamfer, pivotY }, true },
+        { "valueGradient",
+          0xfff2993d,
+          0xffc8283f,
+          0xffe9653a,
+          0.55f,
+          polar (scaleOuter, minimumAngle),
+          polar (scaleOuter, maximumAngle),
+          false },
+        { "bodyGradient1",
+          0xff55555b,
+          0xff0b0b0c,
+          0,
+          0.0f,
+          { pivotX, pivotY - bodyOuter },
+          { pivotX, pivotY + bodyOuter },
+          false },
+        { "bodyGradient2",
+          0xff111113,
+          0xff38383e,
+          0,
+          0.0f,
+          { pivotX, pivotY - bodyWell },
+          { pivotX, pivotY + bodyWell },
+          false },
+        { "bodyGradient3",
+          0xff2a2a2f,
+          0xff19191c,
+          0,
+          0.0f,
+          { pivotX, pivotY },
+          { pivotX + bodyFloor, pivotY },
+          true },
+        { "bodyGradient4",
+          0x70ffffff,
+          0x00ffffff,
+          0,
+          0.0f,
+          { pivotX, pivotY - bodyOuter },
+          { pivotX, pivotY - bodyOuter + 4.0f },
+          false },
+        { "capGradient1",
+          0xff7a7a82,
+          0xff121214,
+          0,
+          0.0f,
+          { pivotX, pivotY - capOuter },
+          { pivotX, pivotY + capOuter },
+          false },
+        { "capGradient2",
+          0xff1c1c20,
+          0xff5e5e66,
+          0,
+          0.0f,
+          { pivotX, pivotY - capChamfer },
+          { pivotX, pivotY + capChamfer },
+          false },
+        { "capGradient3",
+          0xff45454c,
+          0xff313136,
+          0,
+          0.0f,
+          { pivotX, pivotY },
+          { pivotX + capFace, pivotY },
+          true },
+        { "capGradient4",
+          0xff55555d,
+          0xff3e3e45,
+          0,
+          0.0f,
+          { pivotX, pivotY },
+          { pivotX + capFace, pivotY },
+          true },
+        { "capGradient5",
+          0xff2e2e33,
+          0xff17171a,
+          0,
+          0.0f,
+          { pivotX, pivotY },
+          { pivotX + capChamfer, pivotY },
+          true },
         { "capGradient6", 0xff060607, 0xff26262b, 0, 0.0f, groove0, groove1, false },
-        { "capGradient7", 0xff9a9aa3, 0xff34343a, 0, 0.0f, { pivotX - 0.9f, pivotY - 1.0f }, { pivotX + hubRadius, pivotY + hubRadius }, true },
-        { "capGradient8", 0x38ffffff, 0x00ffffff, 0, 0.0f, { pivotX, pivotY - capFace }, { pivotX, pivotY - 1.0f }, false },
+        { "capGradient7",
+          0xff9a9aa3,
+          0xff34343a,
+          0,
+          0.0f,
+          { pivotX - 0.9f, pivotY - 1.0f },
+          { pivotX + hubRadius, pivotY + hubRadius },
+          true },
+        { "capGradient8",
+          0x38ffffff,
+          0x00ffffff,
+          0,
+          0.0f,
+          { pivotX, pivotY - capFace },
+          { pivotX, pivotY - 1.0f },
+          false },
     };
 }
 

@@ -22,7 +22,10 @@ juce::String byteArray (const juce::String& name, const juce::MemoryBlock& data)
     for (size_t i = 0; i < data.getSize(); ++i)
     {
         text << (i % bytesPerLine == 0 ? "\n    " : " ");
-        text << "0x" << juce::String::toHexString ((int) static_cast<juce::uint8> (data[i])).paddedLeft ('0', 2) << ",";
+        text << "0x"
+             << juce::String::toHexString ((int) static_cast<juce::uint8> (data[i]))
+                    .paddedLeft ('0', 2)
+             << ",";
     }
     text << "\n};\n";
     return text;
@@ -44,10 +47,11 @@ juce::String colourLiteral (juce::uint32 c)
 juce::String gradientRow (const Gradient& g)
 {
     juce::String text;
-    text << "    // " << g.name << "\n    { " << colourLiteral (g.colour1) << ", " << colourLiteral (g.colour2)
-         << ", " << colourLiteral (g.colour3) << ", " << floatLiteral (g.midPosition) << ", "
-         << floatLiteral (g.from.x) << ", " << floatLiteral (g.from.y) << ", " << floatLiteral (g.to.x)
-         << ", " << floatLiteral (g.to.y) << ", " << (g.radial ? "true" : "false") << " },\n";
+    text << "    // " << g.name << "\n    { " << colourLiteral (g.colour1) << ", "
+         << colourLiteral (g.colour2) << ", " << colourLiteral (g.colour3) << ", "
+         << floatLiteral (g.midPosition) << ", " << floatLiteral (g.from.x) << ", "
+         << floatLiteral (g.from.y) << ", " << floatLiteral (g.to.x) << ", "
+         << floatLiteral (g.to.y) << ", " << (g.radial ? "true" : "false") << " },\n";
     return text;
 }
 } // namespace
