@@ -123,9 +123,9 @@ void ContactSheet::Controls::addKnobs()
         const char* caption;
     };
     const Knob knobs[] = {
-        { "gain", 36, 0.25, "36 px" }, { "gain", 48, 0.0, "48 px, min" },
-        { "gain", 64, 0.45, "64 px" }, { "gain", 84, 1.0, "84 px, max" },
-        { "pan", 72, 0.25, "pan" },    { "width", 72, 0.8, "width" },
+        { "trim", 36, 0.25, "Trim" }, { "input", 48, 0.0, "Input" },
+        { "mix", 64, 0.45, "Mix" },   { "output", 84, 1.0, "Output" },
+        { "pan", 72, 0.25, "Pan" },   { "width", 72, 0.8, "Width" },
     };
 
     constexpr int cell = 84;
@@ -203,7 +203,6 @@ void ContactSheet::Controls::addButtons()
     auto* linear = add (new juce::ToggleButton ("Linear phase"), { 256, 334, 150, 28 });
     linear->setToggleState (true, juce::dontSendNotification);
     add (new juce::ToggleButton ("Natural bass"), { 256, 370, 150, 28 });
-    add (makeCaption ("disabled_monochrome"), { 124, 368, 136, 22 });
 }
 
 void ContactSheet::Controls::addTextControls()
@@ -223,8 +222,8 @@ void ContactSheet::Controls::addTextControls()
     editor->setText ("Zelk Phasewright 1.0.73");
     editor->setIndents (8, 7);
 
-    auto* label =
-        add (new juce::Label ({}, "Label, 18 px: regular below 20"), { 516, 378, 426, 34 });
+    auto* label = add (new juce::Label ({}, "Phase correction for studio loudspeakers"),
+                       { 516, 378, 426, 34 });
     label->setFont (juce::Font (18.0f));
     label->setColour (juce::Label::backgroundColourId, juce::Colour (0xff26262c));
     label->setColour (juce::Label::outlineColourId, juce::Colour (0xff34343c));
@@ -244,14 +243,26 @@ void ContactSheet::Controls::addTabs()
     tabs->setCurrentTabIndex (1, false);
     tabs->getTabbedButtonBar().getTabButton (2)->setEnabled (false);
 
-    auto* note = new juce::Label (
-        {},
-        "The front tab and the others are filled alike; the bar behind them is 0xff1a1a1a.");
-    note->setFont (juce::Font (15.0f));
-    note->setJustificationType (juce::Justification::centred);
-    tabs->getTabContentComponent (1)->addAndMakeVisible (note);
-    note->setBounds (10, 20, 408, 60);
-    owned.add (note);
+    auto* page = tabs->getTabContentComponent (1);
+    const char* phases[] = { "Full_Range", "Linear_500Hz", "Minimum_Phase" };
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* choice = new juce::ToggleButton (phases[i]);
+        choice->setRadioGroupId (2);
+        choice->setToggleState (i == 1, juce::dontSendNotification);
+        page->addAndMakeVisible (choice);
+        choice->setBounds (20, 12 + i * 30, 180, 26);
+        owned.add (choice);
+    }
+
+    auto* blend = new juce::Slider ("mix");
+    blend->setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    blend->setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    blend->setRange (0.0, 1.0);
+    blend->setValue (0.6, juce::dontSendNotification);
+    page->addAndMakeVisible (blend);
+    blend->setBounds (300, 14, 84, 84);
+    owned.add (blend);
 }
 
 void ContactSheet::Controls::addProgressAndFiles()

@@ -23,6 +23,9 @@ constexpr float bodyOuter = 16.2f;
 constexpr float bodyWell = 15.4f;
 constexpr float bodyFloor = 14.4f;
 constexpr float capOuter = 12.4f;
+// The shadow is cast by a disc smaller than the cap: the shadow image is cut off 24 units from the
+// pivot, and a smaller caster keeps its blurred edge well inside that.
+constexpr float shadowCaster = 7.5f;
 constexpr float capChamfer = 11.7f;
 constexpr float capFace = 10.9f;
 constexpr float hubRadius = 2.8f;
@@ -175,9 +178,9 @@ std::vector<NamedPath> designKnobPaths()
         { "bodyPath2", circle (bodyWell) },
         { "bodyPath3", circle (bodyFloor) },
         { "bodyPath4", crescent (bodyOuter, 0.8f) },
-        { "capPath1", circle (capOuter) },
-        { "capPath2", circle (capChamfer) },
-        { "capPath3", circle (capFace) },
+        { "capPath1", circle (shadowCaster) },
+        { "capPath2", circle (capOuter) },
+        { "capPath3", circle (capChamfer) },
         { "capPath4",
           []
           {
@@ -256,6 +259,14 @@ std::vector<Gradient> designKnobGradients()
           { pivotX, pivotY - bodyOuter + 4.0f },
           false },
         { "capGradient1",
+          0xff18181b,
+          0xff0e0e10,
+          0,
+          0.0f,
+          { pivotX, pivotY - shadowCaster },
+          { pivotX, pivotY + shadowCaster },
+          false },
+        { "capGradient2",
           0xff7a7a82,
           0xff121214,
           0,
@@ -263,21 +274,13 @@ std::vector<Gradient> designKnobGradients()
           { pivotX, pivotY - capOuter },
           { pivotX, pivotY + capOuter },
           false },
-        { "capGradient2",
-          0xff1c1c20,
-          0xff5e5e66,
-          0,
-          0.0f,
-          { pivotX, pivotY - capChamfer },
-          { pivotX, pivotY + capChamfer },
-          false },
         { "capGradient3",
-          0xff45454c,
-          0xff313136,
+          0xff46464d,
+          0xff29292e,
           0,
           0.0f,
           { pivotX, pivotY },
-          { pivotX + capFace, pivotY },
+          { pivotX + capChamfer, pivotY },
           true },
         { "capGradient4",
           0xff55555d,
