@@ -27,5 +27,8 @@ public:
     static float dotAngle (int i);
     /** Distance of the dots' centres from the component's centre. */
     static float orbitRadius (float r);
+
+private:
+    JUCE_LEAK_DETECTOR (ThrobberComponent)
 };
 } // namespace ux

@@ -178,6 +178,18 @@ TEST_F (KnobFixture, RotaryParametersAreIgnoredAndTheStyleIsForced)
     EXPECT_TRUE (linear.isPaintingUnclipped());
 }
 
+TEST_F (KnobFixture, KnobWithoutAreaDrawsNothingAndCachesNoShadow)
+{
+    const auto image =
+        lnf_test::draw (20,
+                        20,
+                        [this] (juce::Graphics& g)
+                        { lnf.drawRotarySlider (g, 5, 5, 0, 30, 0.5f, 0.0f, 1.0f, slider); });
+    EXPECT_EQ (countDifferent (image, { 0, 0, 20, 20 }, juce::Colours::black, 0), 0);
+    ASSERT_EQ (lnf.getKnobShadowCache().count (0), 1u);
+    EXPECT_FALSE (lnf.getKnobShadowCache().at (0).isValid());
+}
+
 TEST (KnobShapes, ArtworkLiesInItsSquareAndTheCapTurnsAboutThePivot)
 {
     const ux::LookAndFeel::KnobShapes shapes;
