@@ -124,6 +124,46 @@ juce::Image EditorWindow::capture() const
     return image;
 }
 
+juce::Rectangle<int> EditorWindow::getTopmostWindowBounds() const
+{
+    if (! isOpen())
+        return {};
+
+    auto* display = connection->display;
+    XSync (display, False);
+
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return {};
+
+    juce::Rectangle<int> bounds;
+
+    // The children come in stacking order, the bottom one first.
+    for (auto i = (int) count - 1; i >= 0; --i)
+    {
+        XWindowAttributes attributes;
+
+        if (XGetWindowAttributes (display, children[i], &attributes) != 0
+            && attributes.map_state == IsViewable)
+        {
+            bounds = juce::Rectangle<int> (attributes.x,
+                                           attributes.y,
+                                           attributes.width,
+                                           attributes.height)
+                         - editor->getScreenPosition();
+            break;
+        }
+    }
+
+    if (children != nullptr)
+        XFree (children);
+
+    return bounds;
+}
+
 void EditorWindow::clickAt (juce::Point<int> positionInWindow)
 {
     if (! isOpen())

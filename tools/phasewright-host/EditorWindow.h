@@ -32,6 +32,10 @@ public:
     /** What the screen shows inside the window, as the X server has it. */
     juce::Image capture() const;
 
+    /** The bounds, in window pixels, of the window on top of all others: a pop-up menu that the
+        plug-in has opened, or the editor's own window when there is none. */
+    juce::Rectangle<int> getTopmostWindowBounds() const;
+
     /** Moves the pointer to a point of the window, presses and releases the left button there,
         and lets the plug-in handle the click. */
     void clickAt (juce::Point<int> positionInWindow);
