@@ -90,7 +90,7 @@ const TableEntry elementTable[] = {
 // Anti-aliased edges of shapes placed on the pixel grid may reach half a pixel further.
 constexpr float edgeTolerance = 0.5f;
 
-TEST (EditorGraphic, EveryElementTheEditorUsesLiesWhereItsControlIs)
+TEST (EditorElements, EveryElementTheEditorUsesLiesWhereItsControlIs)
 {
     auto graphic = embeddedGraphic();
     ASSERT_NE (graphic, nullptr);
@@ -113,7 +113,7 @@ TEST (EditorGraphic, EveryElementTheEditorUsesLiesWhereItsControlIs)
     }
 }
 
-TEST (EditorGraphic, BothProcessingSwitchElementsHoldTheirOwnStaticCurve)
+TEST (EditorElements, BothProcessingSwitchElementsHoldTheirOwnStaticCurve)
 {
     auto graphic = embeddedGraphic();
     ASSERT_NE (graphic, nullptr);
@@ -131,7 +131,7 @@ TEST (EditorGraphic, BothProcessingSwitchElementsHoldTheirOwnStaticCurve)
     }
 }
 
-TEST (EditorGraphic, StartsWithTheMainScreenShown)
+TEST (EditorElements, StartsWithTheMainScreenShown)
 {
     auto graphic = embeddedGraphic();
     ASSERT_NE (graphic, nullptr);
