@@ -153,7 +153,7 @@ juce::Rectangle<int> EditorWindow::getTopmostWindowBounds() const
                                            attributes.y,
                                            attributes.width,
                                            attributes.height)
-                         - editor->getScreenPosition();
+                     - editor->getScreenPosition();
             break;
         }
     }
