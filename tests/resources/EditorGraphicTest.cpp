@@ -72,7 +72,7 @@ void forEachShape (juce::Component& element, const std::function<void (juce::Dra
         forEachShape (*child, f);
 }
 
-class EditorGraphicTest : public ::testing::Test
+class EditorGraphicDocument : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
@@ -125,7 +125,7 @@ TEST (EditorGraphicFiles, EmbeddedBlocksAreTheCommittedFiles)
                                        (size_t) EditorResourceData::correction_curve_binSize));
 }
 
-TEST_F (EditorGraphicTest, RootMapsTheViewBoxOntoTheWindowAndHoldsTheThreeScreens)
+TEST_F (EditorGraphicDocument, RootMapsTheViewBoxOntoTheWindowAndHoldsTheThreeScreens)
 {
     EXPECT_EQ (xml->getTagName(), "svg");
     EXPECT_EQ (xml->getStringAttribute ("viewBox"), "-348.555 438.14 698 314");
@@ -146,7 +146,7 @@ TEST_F (EditorGraphicTest, RootMapsTheViewBoxOntoTheWindowAndHoldsTheThreeScreen
     EXPECT_FALSE (element ("about-content")->isVisible());
 }
 
-TEST_F (EditorGraphicTest, AllLetteringIsOutlines)
+TEST_F (EditorGraphicDocument, AllLetteringIsOutlines)
 {
     std::function<void (const juce::XmlElement&)> check = [&] (const juce::XmlElement& e)
     {
@@ -157,6 +157,25 @@ TEST_F (EditorGraphicTest, AllLetteringIsOutlines)
             check (*child);
     };
     check (*xml);
+}
+
+TEST_F (EditorGraphicDocument, EveryIdIsUsedOnce)
+{
+    // The editor takes the first element met in pre-order; a second one of the same name would
+    // never be switched.
+    juce::StringArray ids;
+    std::function<void (const juce::XmlElement&)> collect = [&] (const juce::XmlElement& e)
+    {
+        if (e.hasAttribute ("id"))
+        {
+            const auto id = e.getStringAttribute ("id");
+            EXPECT_FALSE (ids.contains (id)) << id;
+            ids.add (id);
+        }
+        for (auto* child : e.getChildIterator())
+            collect (*child);
+    };
+    collect (*xml);
 }
 
 struct Placement
@@ -187,10 +206,11 @@ const Placement placements[] = {
     { "anechoic-flat-curve-on_2_", "anechoic-flat-curve_2_", 290, 383, 223, 253 },
     { "anechoic-flat-curve-off_2_", "anechoic-flat-curve_2_", 290, 383, 223, 253 },
     { "show-about-screen_1_", "main-content", 673, 681, 15, 30 },
+    { "logo", "main-content", 47, 180, 32, 69 },
     { "close-about-screen_2_", "about-content", 19, 30, 27, 42 },
 };
 
-TEST_F (EditorGraphicTest, EveryElementTheEditorUsesLiesWithinItsArea)
+TEST_F (EditorGraphicDocument, EveryElementTheEditorUsesLiesWithinItsArea)
 {
     for (const auto& p : placements)
     {
@@ -214,7 +234,7 @@ TEST_F (EditorGraphicTest, EveryElementTheEditorUsesLiesWithinItsArea)
     }
 }
 
-TEST_F (EditorGraphicTest, OnFormsAreInColourAndOffFormsInGrey)
+TEST_F (EditorGraphicDocument, OnFormsAreInColourAndOffFormsInGrey)
 {
     const juce::Colour active (0xff76b1c5), bypass (0xffff0000);
     const juce::Colour greys[] = { juce::Colour (0xffb3b3b3), juce::Colour (0xff808080) };
@@ -252,7 +272,7 @@ TEST_F (EditorGraphicTest, OnFormsAreInColourAndOffFormsInGrey)
     EXPECT_EQ (linesOff->getFill().colour, greys[1]);
 }
 
-TEST_F (EditorGraphicTest, TheCurveLinesLieInsideBothProcessingSwitchForms)
+TEST_F (EditorGraphicDocument, TheCurveLinesLieInsideBothProcessingSwitchForms)
 {
     EXPECT_TRUE (isInside (element ("lines_2_"), element ("processing-enabled-on_1_")));
     EXPECT_TRUE (isInside (element ("lines_3_"), element ("processing-enabled-off_1_")));
@@ -260,7 +280,7 @@ TEST_F (EditorGraphicTest, TheCurveLinesLieInsideBothProcessingSwitchForms)
                element ("lines_3_"));
 }
 
-TEST_F (EditorGraphicTest, CurveBlockIsTheLinesShapeWithTheirBounds)
+TEST_F (EditorGraphicDocument, CurveBlockIsTheLinesShapeWithTheirBounds)
 {
     const auto block = committed (edgraphic::curveFileName);
     ASSERT_GE (block.getSize(), 4u);
@@ -292,7 +312,7 @@ TEST_F (EditorGraphicTest, CurveBlockIsTheLinesShapeWithTheirBounds)
     EXPECT_NEAR (window.getHeight(), edgraphic::curveBox.getHeight(), boundsTolerance);
 }
 
-TEST_F (EditorGraphicTest, CurveRisesFromTheLowerLeftAndRunsAlongTheTopWithAGap)
+TEST_F (EditorGraphicDocument, CurveRisesFromTheLowerLeftAndRunsAlongTheTopWithAGap)
 {
     auto curve = loadCurveBlock (committed (edgraphic::curveFileName));
     curve.applyTransform (juce::AffineTransform::translation (-viewBoxX, -viewBoxY));
@@ -336,7 +356,7 @@ int drawnPixels (juce::Drawable& picture)
     return count;
 }
 
-TEST_F (EditorGraphicTest, AboutScreenShowsItsContentOnceTheScreenIsShown)
+TEST_F (EditorGraphicDocument, AboutScreenShowsItsContentOnceTheScreenIsShown)
 {
     // Only the screens' own drawing is counted, not the background they lie on.
     auto* background = element ("bg");

@@ -9,9 +9,7 @@ namespace edgraphic
 namespace
 {
 // In the order of `Face`.
-constexpr const char* resourceNames[] = {
-    "fontthin_otf", "fontlight_otf", "fontmedium_otf", "monospace_ttf"
-};
+constexpr const char* resourceNames[] = { "fontlight_otf", "fontmedium_otf", "monospace_ttf" };
 
 // Capitals are measured on a letter with flat top and bottom, at a large size so the ratio is
 // exact to the outline's precision.
@@ -33,7 +31,7 @@ juce::Typeface::Ptr loadEmbedded (const char* name)
 
 Lettering::Lettering()
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < faceCount; ++i)
     {
         typefaces[i] = loadEmbedded (resourceNames[i]);
 

@@ -7,7 +7,6 @@ namespace edgraphic
 /** The embedded fonts the lettering is cut from. */
 enum class Face
 {
-    thin,
     light,
     medium,
     mono
@@ -51,7 +50,8 @@ public:
 private:
     juce::Font fontFor (const TextStyle& style) const;
 
-    juce::Typeface::Ptr typefaces[4];
-    float capHeightPerFontHeight[4]{};
+    static constexpr int faceCount = 3;
+    juce::Typeface::Ptr typefaces[faceCount];
+    float capHeightPerFontHeight[faceCount]{};
 };
 } // namespace edgraphic

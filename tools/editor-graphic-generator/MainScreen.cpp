@@ -12,7 +12,7 @@ const TextStyle switchCaption{ Face::medium, 8.0f, 1.2f };
 const TextStyle choiceTitle{ Face::medium, 8.5f, 0.2f };
 const TextStyle choiceDetail{ Face::medium, 6.0f, 0.3f };
 const TextStyle logoMaker{ Face::medium, 6.0f, 2.6f };
-const TextStyle logoProduct{ Face::light, 17.0f, 0.0f };
+const TextStyle logoProduct{ Face::light, 16.5f, 0.0f };
 const TextStyle helpGlyph{ Face::medium, 11.0f, 0.0f };
 
 // Grid: the logo and hard bypass on the left, the selector with the bass choices in the middle
@@ -29,6 +29,7 @@ constexpr float bassX = 290.0f;
 constexpr float radioRadius = 6.0f;
 constexpr float radioRingWidth = 1.25f;
 constexpr float radioDotRadius = 3.0f;
+constexpr float radioCentreOffset = 9.0f; // from the row's top: level with the title's middle
 constexpr float titleBaselineOffset = 13.0f;
 constexpr float detailBaselineOffset = 25.0f;
 constexpr float textIndent = 22.0f;
@@ -49,6 +50,16 @@ constexpr float bypassFrameWidth = 1.25f;
 constexpr float bypassCaptionX = 82.0f;
 constexpr float bypassCaptionBaseline = 228.0f;
 
+// The logo: the maker's name in small capitals over the product's name.
+constexpr float logoMakerBaseline = 38.5f;
+constexpr float logoProductBaseline = 62.0f;
+constexpr float logoProductX = leftX - 1.0f; // the P's stem lines up with the Z's edge
+
+// The speaker selector's field, over which the editor lays its combo box; the box draws its
+// outline, arrow and text but no background.
+const juce::Rectangle<float> selectorField{ 277.0f, 120.0f, 137.0f, 32.0f };
+const juce::Colour selectorShade{ 0x1a000000 };
+
 // The caption in the curve's gap, and the help glyph at the top right.
 constexpr float curveCaptionX = 442.5f;
 constexpr float curveCaptionBaseline = 59.5f;
@@ -66,7 +77,7 @@ struct Choice
 
 void drawChoiceForm (SvgGroup form, const Lettering& lettering, const Choice& choice, bool on)
 {
-    const juce::Point<float> centre (choice.x + radioRadius, choice.y + titleBaselineOffset - 4.0f);
+    const juce::Point<float> centre (choice.x + radioRadius, choice.y + radioCentreOffset);
     const auto textX = choice.x + textIndent;
     const auto title = on ? palette::active : palette::inactive;
     const auto detail = on ? palette::active.withAlpha (0.8f) : palette::inactiveDark;
@@ -90,8 +101,10 @@ void drawChoice (SvgGroup parent, const Lettering& lettering, const Choice& choi
 
 void drawLogo (SvgGroup logo, const Lettering& lettering)
 {
-    logo.fill (lettering.text (logoMaker, "ZELK AUDIO", leftX, 38.0f), palette::inactive);
-    logo.fill (lettering.text (logoProduct, "Phasewright", leftX - 1.0f, 62.0f), palette::bright);
+    logo.fill (lettering.text (logoMaker, "ZELK AUDIO", leftX, logoMakerBaseline),
+               palette::inactive);
+    logo.fill (lettering.text (logoProduct, "Phasewright", logoProductX, logoProductBaseline),
+               palette::bright);
 }
 
 void drawProcessingForm (SvgGroup form,
@@ -138,6 +151,13 @@ void drawBypassForm (SvgGroup form, const Lettering& lettering, bool on)
                on ? palette::bypass : palette::inactive);
 }
 
+void drawSelectorField (SvgGroup field)
+{
+    juce::Path area;
+    area.addRectangle (selectorField);
+    field.fill (area, selectorShade);
+}
+
 void drawCaptions (SvgGroup captions, const Lettering& lettering)
 {
     captions.fill (lettering.text (columnHeader, "SPEAKER", middleX, headerBaseline),
@@ -165,6 +185,7 @@ void drawMainScreen (SvgGroup main, const Lettering& lettering)
     drawProcessingForm (main.group ("processing-enabled-on_1_"), lettering, "lines_2_", true);
     drawBypassForm (main.group ("hard-bypass-off_1_"), lettering, false);
     drawBypassForm (main.group ("hard-bypass-on_1_"), lettering, true);
+    drawSelectorField (main.group ("speaker-field"));
     drawCaptions (main.group ("captions"), lettering);
 
     const Choice choices[] = {
