@@ -104,7 +104,7 @@ TEST_P (HostedEditorClicks, TheSpeakerSelectorsMenuChangesTheStateBlock)
     {
         host::EditorWindow window (*instance);
         ASSERT_TRUE (window.isOpen());
-        window.settle (1000);
+        ASSERT_TRUE (window.waitUntilPainted (10000));
         window.clickAt (speakerSelector);
 
         // The menu lists the four speakers in order in a window of its own, below the selector.

@@ -83,6 +83,39 @@ void EditorWindow::settle (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+bool EditorWindow::waitUntilPainted (int timeoutMilliseconds)
+{
+    // A window that nobody has painted yet shows one flat colour.
+    auto isPainted = [this]
+    {
+        const auto image = capture();
+
+        if (! image.isValid())
+            return false;
+
+        const auto first = image.getPixelAt (0, 0);
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y) != first)
+                    return true;
+
+        return false;
+    };
+
+    constexpr int pollMs = 100;
+
+    for (int waited = 0; waited < timeoutMilliseconds; waited += pollMs)
+    {
+        if (isOpen() && isPainted())
+            return true;
+
+        settle (pollMs);
+    }
+
+    return isOpen() && isPainted();
+}
+
 juce::Image EditorWindow::capture() const
 {
     if (! isOpen())

@@ -29,6 +29,10 @@ public:
     /** Runs the message loop for a while, so that the plug-in paints and handles its events. */
     void settle (int milliseconds);
 
+    /** Runs the message loop until the plug-in has painted its window, or the time is up.
+        Returns whether it has painted. */
+    bool waitUntilPainted (int timeoutMilliseconds);
+
     /** What the screen shows inside the window, as the X server has it. */
     juce::Image capture() const;
 
