@@ -1,20 +1,18 @@
 #include "editor/EditorResources.h"
 
-#include "EmbeddedResourceData.h"
+#include "EditorResourceData.h"
 
 namespace EditorResources
 {
-namespace
+Block graphicDocument()
 {
-Block namedBlock (const char* name)
-{
-    int size = 0;
-    const auto* data = EmbeddedResourceData::getNamedResource (name, size);
-    return { data, data != nullptr ? static_cast<std::size_t> (size) : 0 };
+    return { EditorResourceData::editor_graphic_svg,
+             static_cast<std::size_t> (EditorResourceData::editor_graphic_svgSize) };
 }
-} // namespace
 
-Block graphicDocument() { return namedBlock ("phasewright_svg"); }
-
-Block curvePath() { return namedBlock ("curve_path_bin"); }
+Block curvePath()
+{
+    return { EditorResourceData::correction_curve_bin,
+             static_cast<std::size_t> (EditorResourceData::correction_curve_binSize) };
+}
 } // namespace EditorResources

@@ -8,8 +8,7 @@ constexpr float hoveredAlpha = 1.0f;
 constexpr float restingAlpha = 0.9f;
 } // namespace
 
-SvgToggleButton::SvgToggleButton (const juce::String& buttonName)
-    : juce::ToggleButton (buttonName)
+SvgToggleButton::SvgToggleButton (const juce::String& buttonName) : juce::ToggleButton (buttonName)
 {
     getToggleStateValue().addListener (this);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);

@@ -7,8 +7,10 @@ namespace host
 {
 namespace
 {
-// Long enough for the window to be mapped and for the plug-in to paint it the first time.
-constexpr int openingSettleMs = 1000;
+// How long the plug-in may take to paint its window the first time, and how long it then gets
+// to settle (its first paint may come before every control shows its state).
+constexpr int openingTimeoutMs = 10000;
+constexpr int openingSettleMs = 500;
 
 // Long enough for a restored state to reach an open editor and be painted.
 constexpr int restoreSettleMs = 500;
@@ -50,6 +52,7 @@ EditorSessionResult runEditorSession (juce::AudioPluginInstance& instance,
 
         if (result.opened)
         {
+            window.waitUntilPainted (openingTimeoutMs);
             window.settle (openingSettleMs);
 
             for (const auto& click : options.clicks)

@@ -83,6 +83,39 @@ void EditorWindow::settle (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
+bool EditorWindow::waitUntilPainted (int timeoutMilliseconds)
+{
+    // A window that nobody has painted yet shows one flat colour.
+    auto isPainted = [this]
+    {
+        const auto image = capture();
+
+        if (! image.isValid())
+            return false;
+
+        const auto first = image.getPixelAt (0, 0);
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y) != first)
+                    return true;
+
+        return false;
+    };
+
+    constexpr int pollMs = 100;
+
+    for (int waited = 0; waited < timeoutMilliseconds; waited += pollMs)
+    {
+        if (isOpen() && isPainted())
+            return true;
+
+        settle (pollMs);
+    }
+
+    return isOpen() && isPainted();
+}
+
 juce::Image EditorWindow::capture() const
 {
     if (! isOpen())
@@ -122,6 +155,46 @@ juce::Image EditorWindow::capture() const
 
     XDestroyImage (ximage);
     return image;
+}
+
+juce::Rectangle<int> EditorWindow::getTopmostWindowBounds() const
+{
+    if (! isOpen())
+        return {};
+
+    auto* display = connection->display;
+    XSync (display, False);
+
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+
+    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return {};
+
+    juce::Rectangle<int> bounds;
+
+    // The children come in stacking order, the bottom one first.
+    for (auto i = (int) count - 1; i >= 0; --i)
+    {
+        XWindowAttributes attributes;
+
+        if (XGetWindowAttributes (display, children[i], &attributes) != 0
+            && attributes.map_state == IsViewable)
+        {
+            bounds = juce::Rectangle<int> (attributes.x,
+                                           attributes.y,
+                                           attributes.width,
+                                           attributes.height)
+                     - editor->getScreenPosition();
+            break;
+        }
+    }
+
+    if (children != nullptr)
+        XFree (children);
+
+    return bounds;
 }
 
 void EditorWindow::clickAt (juce::Point<int> positionInWindow)

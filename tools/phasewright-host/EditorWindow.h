@@ -29,8 +29,16 @@ public:
     /** Runs the message loop for a while, so that the plug-in paints and handles its events. */
     void settle (int milliseconds);
 
+    /** Runs the message loop until the plug-in has painted its window, or the time is up.
+        Returns whether it has painted. */
+    bool waitUntilPainted (int timeoutMilliseconds);
+
     /** What the screen shows inside the window, as the X server has it. */
     juce::Image capture() const;
+
+    /** The bounds, in window pixels, of the window on top of all others: a pop-up menu that the
+        plug-in has opened, or the editor's own window when there is none. */
+    juce::Rectangle<int> getTopmostWindowBounds() const;
 
     /** Moves the pointer to a point of the window, presses and releases the left button there,
         and lets the plug-in handle the click. */

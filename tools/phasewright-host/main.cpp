@@ -220,9 +220,13 @@ int runEditor (const juce::String& command,
     for (int i = 0; i + 1 < args.size(); i += 2)
     {
         if (args[i] == "--out")
+        {
             output = juce::File::getCurrentWorkingDirectory().getChildFile (args[i + 1]);
-        else
-            editorArgs.add (args[i]), editorArgs.add (args[i + 1]);
+            continue;
+        }
+
+        editorArgs.add (args[i]);
+        editorArgs.add (args[i + 1]);
     }
 
     const auto wantsSnapshot = command == "snapshot";
