@@ -39,7 +39,8 @@ const int head_multiples[] = { 2, 4, 8, 16, 32 };
 constexpr int longest_head = 8192;
 constexpr double head_trial_audio_seconds = 1.5;
 
-constexpr double free_running_audio_seconds = 6.0;
+constexpr double free_running_audio_seconds = 4.0;
+constexpr int free_running_repetitions = 3; // the median is reported
 constexpr int warm_repetitions = 3;
 constexpr int switch_repetitions = 6;
 
@@ -199,6 +200,8 @@ void register_cell (const Cell_data& data, const std::string& executable)
                                       head,
                                       Input_kind::normal)
             ->Iterations (free_iterations)
+            ->Repetitions (free_running_repetitions)
+            ->ReportAggregatesOnly (true)
             ->MeasureProcessCPUTime()
             ->Unit (benchmark::kMicrosecond);
 
@@ -210,6 +213,8 @@ void register_cell (const Cell_data& data, const std::string& executable)
         head,
         Input_kind::denormal)
         ->Iterations (free_iterations)
+        ->Repetitions (free_running_repetitions)
+        ->ReportAggregatesOnly (true)
         ->MeasureProcessCPUTime()
         ->Unit (benchmark::kMicrosecond);
 
@@ -270,7 +275,9 @@ public:
     {
         for (const auto& run : runs)
         {
-            if (run.error_occurred || run.iterations == 0)
+            // Of repeated runs only the median is kept.
+            if (run.error_occurred || run.iterations == 0
+                || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
                 continue;
 
             auto& result = results[run.run_name.function_name];
