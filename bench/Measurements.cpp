@@ -21,8 +21,8 @@ constexpr int stereo = 2;
 constexpr int input_blocks = 16;
 constexpr float denormal_level = 1.0e-39f;
 
-constexpr double paced_audio_seconds = 1.0;
-constexpr int paced_min_calls = 100;
+constexpr double paced_audio_seconds = 0.7;
+constexpr int paced_min_calls = 64;
 constexpr int position_min_calls = 4096;
 constexpr int position_min_periods = 32;
 constexpr double percentile = 0.99;

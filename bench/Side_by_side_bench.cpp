@@ -41,6 +41,7 @@ constexpr double head_trial_audio_seconds = 1.5;
 
 constexpr double free_running_audio_seconds = 4.0;
 constexpr int free_running_repetitions = 3; // the median is reported
+constexpr int paced_repetitions = 3;
 constexpr int warm_repetitions = 3;
 constexpr int switch_repetitions = 6;
 
@@ -225,6 +226,8 @@ void register_cell (const Cell_data& data, const std::string& executable)
                                       kind,
                                       head)
             ->Iterations (1)
+            ->Repetitions (paced_repetitions)
+            ->ReportAggregatesOnly (true)
             ->UseManualTime()
             ->Unit (benchmark::kMillisecond);
 
