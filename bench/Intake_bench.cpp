@@ -1,3 +1,4 @@
+#include "bench/Silenced_streams.h"
 #include "engine/Convolution_engine.h"
 
 #include <benchmark/benchmark.h>
@@ -30,29 +31,9 @@ juce::AudioBuffer<float> decaying_noise (int length)
     return ir;
 }
 
-/** Sends the intake's diagnostic lines nowhere while alive. */
-class Silenced_streams
-{
-public:
-    Silenced_streams() : out (std::cout.rdbuf (sink.rdbuf())), log (std::clog.rdbuf (sink.rdbuf()))
-    {
-    }
-
-    ~Silenced_streams()
-    {
-        std::cout.rdbuf (out);
-        std::clog.rdbuf (log);
-    }
-
-private:
-    std::ostringstream sink;
-    std::streambuf* out;
-    std::streambuf* log;
-};
-
 void load (kestrix::Convolution_engine& engine, const juce::AudioBuffer<float>& ir)
 {
-    const Silenced_streams silence;
+    const bench_support::Silenced_streams silence;
     engine.load_impulse_response (ir, ir_rate, output_channels, 1.0f);
 }
 
