@@ -203,6 +203,10 @@ bool Convolution_engine::load_impulse_response (juce::AudioBuffer<float> ir,
     for (const auto& chain : chains)
         new_convolvers.emplace_back (chain.begin(), chain.end());
 
+    // `process` adds into this buffer; sizing it now keeps the audio thread from doing so.
+    result.setSize (std::max (num_output_channels, static_cast<int> (new_convolvers.size())),
+                    static_cast<int> (engine_block_size));
+
     convolvers = std::move (new_convolvers);
     plan = std::move (new_plan);
     impulse_response_length = length;
