@@ -44,8 +44,9 @@ Convolution_stage<Fft>::Convolution_stage (std::size_t partition_length,
     , start_offset (start_offset_)
     , block_size (block_size_)
     , fft (2 * partition_length)
-    , last_output (partition_length, 0.0f)
-    , overlap (spectrum_size (partition_length), 0.0f)
+    , last_output (2 * partition_length, 0.0f)
+    , previous_output (2 * partition_length, 0.0f)
+    , input_spectrum (spectrum_size (partition_length))
 {
     // The output step reads whole blocks inside one period, which needs N and s to be
     // multiples of B.
@@ -62,10 +63,10 @@ Convolution_stage<Fft>::Convolution_stage (const Convolution_stage& other)
     , fft (other.fft)
     , input_history (other.input_history)
     , last_output (other.last_output)
+    , previous_output (other.previous_output)
     , input_spectrum (other.input_spectrum)
     , partitions (other.partitions)
     , accumulators (other.accumulators)
-    , overlap (other.overlap)
     , jobs_at_transform (other.jobs_at_transform)
     , channel (other.channel)
     , first_partition (other.first_partition)
@@ -79,17 +80,15 @@ void Convolution_stage<Fft>::reserve_working_memory()
     // Everything that `process` fills later is given its final capacity now, so that the audio
     // thread never grows a buffer for host calls of up to B samples.
     input_history.reserve (size + start_offset + block_size);
-    last_output.reserve (2 * size);
-    input_spectrum.reserve (spectrum_size (size));
     block_input.setSize (1, static_cast<int> (block_size));
     block_output.setSize (1, static_cast<int> (block_size));
     head.resize (block_size);
     preview_window.resize (size);
     preview_spectrum.resize (spectrum_size (size));
 
-    std::size_t jobs = 0;
-    for_each_job_range ([&jobs] (std::size_t, std::size_t) { ++jobs; });
-    pending_jobs.reserve (partitions.empty() ? 0 : (partitions.size() - 1) * jobs);
+    // The split depends only on P, N and B, so it is made here rather than at every transform.
+    split_jobs();
+    pending_jobs.reserve (partitions.empty() ? 0 : (partitions.size() - 1) * job_ranges.size());
 }
 
 template <typename Fft>
@@ -113,9 +112,10 @@ std::size_t Convolution_stage<Fft>::job_chunk (std::size_t num_partitions,
 }
 
 template <typename Fft>
-template <typename Visit>
-void Convolution_stage<Fft>::for_each_job_range (Visit&& visit) const
+void Convolution_stage<Fft>::split_jobs()
 {
+    job_ranges.clear();
+
     if (partitions.size() < 2)
         return;
 
@@ -126,11 +126,11 @@ void Convolution_stage<Fft>::for_each_job_range (Visit&& visit) const
     for (std::size_t first = 0; first < size; first += chunk)
     {
         end = std::min (first + chunk, bins);
-        visit (first, end);
+        job_ranges.push_back ({ first, end });
     }
 
     if (end < bins)
-        visit (end, bins);
+        job_ranges.push_back ({ end, bins });
 }
 
 template <typename Fft>
@@ -264,14 +264,16 @@ void Convolution_stage<Fft>::add_held_output (float* output,
 {
     const auto count = static_cast<int> (end - first);
     juce::FloatVectorOperations::add (output, last_output.data() + position + first, count);
-    juce::FloatVectorOperations::add (output, overlap.data() + position + first, count);
+    juce::FloatVectorOperations::add (output,
+                                      previous_output.data() + size + position + first,
+                                      count);
 }
 
 template <typename Fft>
 float Convolution_stage<Fft>::previous_overlap (std::size_t index) const
 {
-    // What the transform of the block will copy into `overlap` before handing the block out.
-    return last_output.size() == 2 * size ? last_output[size + index] : overlap[index];
+    // The transform of the block makes the latest output the previous one.
+    return last_output[size + index];
 }
 
 template <typename Fft>
@@ -346,12 +348,9 @@ void Convolution_stage<Fft>::convolve_block (const juce::AudioBuffer<float>& inp
 template <typename Fft>
 void Convolution_stage<Fft>::transform()
 {
-    if (last_output.size() == 2 * size)
-        std::copy_n (last_output.begin() + offset (size), size, overlap.begin());
-
     pending_jobs.run_all();
 
-    input_spectrum = fft.forward (input_history);
+    fft.forward_into (input_history, input_spectrum);
     input_history.erase (input_history.begin(), input_history.begin() + offset (size));
 
     auto accumulator = accumulators.begin();
@@ -373,15 +372,15 @@ void Convolution_stage<Fft>::transform()
             continue;
         }
 
-        for_each_job_range (
-            [&] (std::size_t first, std::size_t end) {
-                pending_jobs.push ({ &*accumulator, &input_spectrum, &*partition, first, end });
-            });
+        for (const auto& range : job_ranges)
+            pending_jobs.push (
+                { &*accumulator, &input_spectrum, &*partition, range.first, range.second });
     }
 
     jobs_at_transform = pending_jobs.size();
 
-    last_output = fft.inverse (accumulators.front());
+    std::swap (last_output, previous_output);
+    fft.inverse_into (accumulators.front(), last_output);
     Fft::clear_spectrum (accumulators.front());
     accumulators.splice (accumulators.end(), accumulators, accumulators.begin());
 }
@@ -429,7 +428,7 @@ void Convolution_stage<Fft>::write_output (juce::AudioBuffer<float>& output_bloc
     const auto count = static_cast<int> (block_size);
     float* out = output_block.getWritePointer (0);
     juce::FloatVectorOperations::add (out, last_output.data() + position, count);
-    juce::FloatVectorOperations::add (out, overlap.data() + position, count);
+    juce::FloatVectorOperations::add (out, previous_output.data() + size + position, count);
 }
 
 template class Convolution_stage<Fft_processor_ipp>;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <list>
+#include <utility>
 #include <vector>
 
 namespace kestrix
@@ -111,9 +112,7 @@ public:
 private:
     using Spectrum = std::vector<std::complex<float>>;
 
-    template <typename Visit>
-    void for_each_job_range (Visit&& visit) const;
-
+    void split_jobs();
     void reserve_working_memory();
     bool runs_ahead() const;
     void begin_block_ahead();
@@ -134,11 +133,12 @@ private:
     std::size_t block_size;
     Fft fft;
     std::vector<float> input_history;
-    std::vector<float> last_output;
+    std::vector<float> last_output;     // the latest inverse transform, 2N samples
+    std::vector<float> previous_output; // the one before it, whose second half overlaps
     Spectrum input_spectrum;
     std::list<Spectrum> partitions;
     std::list<Spectrum> accumulators;
-    std::vector<float> overlap;
+    std::vector<std::pair<std::size_t, std::size_t>> job_ranges; // [first, end) bins of each job
     Job_queue pending_jobs;
     std::size_t jobs_at_transform = 0;
     int channel = 0;
