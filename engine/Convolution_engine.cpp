@@ -13,6 +13,10 @@ Convolution_engine::~Convolution_engine() = default;
 
 void Convolution_engine::process (juce::AudioBuffer<float>& buffer, int num_input_channels)
 {
+    // Denormal samples, which a decaying tail or a fade produces, would each cost a slow
+    // micro-coded path in the transforms and multiply-accumulates.
+    const juce::ScopedNoDenormals no_denormals;
+
     if (convolvers.empty())
     {
         buffer.clear();

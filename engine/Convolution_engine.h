@@ -17,7 +17,7 @@ namespace kestrix
     chain for further output channels; `process` replaces a host buffer by its convolution.
 
     The output has no latency for host calls of any size, also when the sizes change from call
-    to call.
+    to call. `process` runs with denormals flushed to zero.
 
     Threading: construction, the impulse-response intake and destruction run on the thread that
     prepares the processor, `process` on the audio thread; the owner guarantees that no two of

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <random>
 #include <tuple>
@@ -314,6 +315,27 @@ TEST (Convolution_engine, ProcessDoesNotAllocateAfterTheIntake)
 
         EXPECT_EQ (counter.count(), 0u) << "calls of " << pattern.front() << " samples";
         EXPECT_GT (buffer.getMagnitude (0, 0, buffer.getNumSamples()), 0.0f);
+    }
+}
+
+// Denormal input would cost many times the CPU of normal input; flushed, it is silence.
+TEST (Convolution_engine, DenormalInputIsFlushedToZero)
+{
+    kestrix::Convolution_engine engine (sample_rate, block);
+    const auto ir = test_support::randomSignal (engine_test::covered_length (layout, block), 12);
+    engine.chains().push_back (engine_test::build_chain (ir, layout, block));
+
+    constexpr float denormal = 1.0e-39f;
+    ASSERT_EQ (std::fpclassify (denormal), FP_SUBNORMAL);
+    juce::AudioBuffer<float> buffer (1, block);
+
+    for (int call = 0; call < 20; ++call)
+    {
+        for (int i = 0; i < block; ++i)
+            buffer.setSample (0, i, denormal);
+
+        engine.process (buffer, 1);
+        EXPECT_EQ (buffer.getMagnitude (0, 0, block), 0.0f) << "call " << call;
     }
 }
 
