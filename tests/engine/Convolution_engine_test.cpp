@@ -189,8 +189,7 @@ TEST_P (Any_call_sizes, GiveTheConvolutionWithoutLatency)
     const auto block_size = chain_layout.block_size;
     const auto sizes = call_sizes_of (pattern, block_size);
 
-    if (std::all_of (sizes.begin(), sizes.end(), [] (std::size_t n) { return n == 0; }))
-        GTEST_SKIP() << "no samples in any call at this block size";
+    ASSERT_TRUE (std::any_of (sizes.begin(), sizes.end(), [] (std::size_t n) { return n > 0; }));
 
     kestrix::Convolution_engine engine (sample_rate, static_cast<int> (block_size));
     const auto ir = test_support::randomSignal (chain_layout.ir_length, 500);
@@ -209,33 +208,49 @@ TEST_P (Any_call_sizes, GiveTheConvolutionWithoutLatency)
                engine_test::single_precision_tolerance);
 }
 
+const Call_pattern whole_blocks{ "WholeBlocks", { { 1, 1, 0 } } };
+const Call_pattern two_blocks{ "TwoBlocks", { { 2, 1, 0 } } };
+const Call_pattern single_samples{ "SingleSamples", { { 0, 1, 1 } } };
+const Call_pattern one_over{ "OneOver", { { 1, 1, 1 } } };
+const Call_pattern around_the_block{
+    "ZeroOneAroundTheBlock", { { 0, 1, 0 }, { 0, 1, 1 }, { 1, 1, -1 }, { 1, 1, 0 }, { 1, 1, 1 } }
+};
+const Call_pattern random_sizes{ "Random", {} };
+
+std::string case_name (const ::testing::TestParamInfo<std::tuple<Chain_layout, Call_pattern>>& info)
+{
+    return std::string (std::get<0> (info.param).name) + "_" + std::get<1> (info.param).name;
+}
+
 INSTANTIATE_TEST_SUITE_P (
     LayoutsAndPatterns,
     Any_call_sizes,
     ::testing::Combine (
-        ::testing::Values (Chain_layout{ "B1", 1, { { 2, 1 }, { 3, 2 }, { 4, 8 } }, 37 },
-                           Chain_layout{ "B7", 7, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 120 },
+        ::testing::Values (Chain_layout{ "B7", 7, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 120 },
                            Chain_layout{ "B64SinglePartition", 64, { { 1, 1 } }, 64 },
                            Chain_layout{ "B64", 64, { { 2, 1 }, { 2, 2 }, { 2, 4 } }, 850 },
                            Chain_layout{ "B64TwoLevels", 64, { { 8, 1 }, { 5, 8 } }, 3000 },
                            Chain_layout{ "B512", 512, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 9000 }),
-        ::testing::Values (
-            Call_pattern{ "WholeBlocks", { { 1, 1, 0 } } },
-            Call_pattern{ "HalfBlocks", { { 1, 2, 0 } } },
-            Call_pattern{ "OneAndAHalfBlocks", { { 3, 2, 0 } } },
-            Call_pattern{ "TwoBlocks", { { 2, 1, 0 } } },
-            Call_pattern{ "SingleSamples", { { 0, 1, 1 } } },
-            Call_pattern{ "OneShort", { { 1, 1, -1 } } },
-            Call_pattern{ "OneOver", { { 1, 1, 1 } } },
-            Call_pattern{ "ZeroOneAroundTheBlock",
-                          { { 0, 1, 0 }, { 0, 1, 1 }, { 1, 1, -1 }, { 1, 1, 0 }, { 1, 1, 1 } } },
-            Call_pattern{ "QuarterThenThreeQuarters", { { 1, 4, 0 }, { 3, 4, 0 } } },
-            Call_pattern{ "Random", {} })),
-    [] (const auto& param_info)
-    {
-        return std::string (std::get<0> (param_info.param).name) + "_"
-               + std::get<1> (param_info.param).name;
-    });
+        ::testing::Values (whole_blocks,
+                           Call_pattern{ "HalfBlocks", { { 1, 2, 0 } } },
+                           Call_pattern{ "OneAndAHalfBlocks", { { 3, 2, 0 } } },
+                           two_blocks,
+                           single_samples,
+                           Call_pattern{ "OneShort", { { 1, 1, -1 } } },
+                           one_over,
+                           around_the_block,
+                           Call_pattern{ "QuarterThenThreeQuarters", { { 1, 4, 0 }, { 3, 4, 0 } } },
+                           random_sizes)),
+    case_name);
+
+// With blocks of one sample, fractions of a block would be calls of no samples at all.
+INSTANTIATE_TEST_SUITE_P (
+    SingleSampleBlocks,
+    Any_call_sizes,
+    ::testing::Combine (
+        ::testing::Values (Chain_layout{ "B1", 1, { { 2, 1 }, { 3, 2 }, { 4, 8 } }, 37 }),
+        ::testing::Values (whole_blocks, two_blocks, one_over, around_the_block, random_sizes)),
+    case_name);
 
 TEST (Convolution_engine, BufferWithoutChannelsStaysEmpty)
 {
