@@ -64,9 +64,10 @@ protected:
     Host calls of any size, changing from call to call, get their output in the same call: a
     stage with s >= B does not need a block's input for that block's output, so it runs the
     block as soon as the block's first sample arrives and stores the samples into its history as
-    they come; the stage at Q = 0 adds the first partition's convolution of the samples received
-    so far of an unfinished block (by direct summation for a few output samples, otherwise
-    through a transform of the zero-padded partial block), and runs the block as usual once it
+    they come. A stage with s = 0, such as the first stage of a chain (Q = 0, N = B), gives an
+    unfinished block what the transform completing it will give for the samples received so far
+    (the first partition convolved with them by direct summation for a few output samples,
+    otherwise a transform of the zero-padded partial block), and runs the block as usual once it
     is complete.
 
     After construction and `add_partition`, `process` allocates nothing, whatever the call sizes.
@@ -145,15 +146,16 @@ private:
 
     // The block that host calls are filling: `filled` of its B samples have arrived. A stage
     // that runs ahead has already run it (`block_begun`) and holds its output in `block_output`;
-    // the stage at Q = 0 keeps its samples in `block_input`.
+    // a stage with s = 0 keeps its samples in `block_input`.
     juce::AudioBuffer<float> block_input;
     juce::AudioBuffer<float> block_output;
     std::size_t filled = 0;
     bool block_begun = false;
 
-    // Output of an unfinished block at Q = 0: the time-domain first partition for direct
-    // summation, what all earlier blocks contribute to the current block (`head`, made once per
-    // block when direct summation first needs it), and scratch for the transformed preview.
+    // Output of an unfinished block at s = 0: the time-domain first partition for direct
+    // summation (N = B only), what all earlier blocks contribute to the current block (`head`,
+    // made once per block when direct summation first needs it), and scratch for the
+    // transformed preview.
     std::vector<float> first_partition;
     std::vector<float> head;
     bool head_ready = false;
