@@ -16,10 +16,13 @@ namespace kestrix
     Holds one chain of convolution stages per impulse-response channel, plus copies of the first
     chain for further output channels; `process` replaces a host buffer by its convolution.
 
+    The output has no latency for host calls of any size, also when the sizes change from call
+    to call. `process` runs with denormals flushed to zero.
+
     Threading: construction, the impulse-response intake and destruction run on the thread that
     prepares the processor, `process` on the audio thread; the owner guarantees that no two of
-    them overlap, so the engine takes no lock. Once a buffer of a given size has been processed,
-    `process` allocates nothing for buffers of that size or smaller.
+    them overlap, so the engine takes no lock. After an intake, `process` allocates nothing for
+    buffers of up to as many channels as the intake was given output channels, of any length.
 */
 class Convolution_engine
 {
@@ -62,6 +65,9 @@ public:
     std::vector<Chain>& chains() { return convolvers; }
 
 private:
+    void
+    process_slice (juce::AudioBuffer<float>& buffer, int num_input_channels, int start, int length);
+
     std::vector<Chain> convolvers;
     double engine_sample_rate;
     std::size_t engine_block_size;

@@ -1,6 +1,7 @@
 #include "engine/Convolution_stage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace kestrix
@@ -15,6 +16,24 @@ constexpr std::uint64_t job_granularity = 8;
 std::size_t spectrum_size (std::size_t partition_length) { return partition_length + 2; }
 
 std::ptrdiff_t offset (std::size_t n) { return static_cast<std::ptrdiff_t> (n); }
+
+// An unfinished block's output at Q = 0 is summed directly while that takes fewer
+// multiply-adds than a forward and an inverse transform of 2B points, which cost about this
+// many per point and doubling of the length.
+constexpr double transform_cost_per_point_and_stage = 5.0;
+
+/** Multiply-adds of the direct sums for output samples first ... end - 1 of a block. */
+std::size_t direct_taps (std::size_t first, std::size_t end)
+{
+    return (end * (end + 1) - first * (first + 1)) / 2;
+}
+
+std::size_t direct_taps_limit (std::size_t block_size)
+{
+    const auto points = static_cast<double> (2 * block_size);
+    return static_cast<std::size_t> (transform_cost_per_point_and_stage * points
+                                     * std::log2 (points));
+}
 } // namespace
 
 template <typename Fft>
@@ -25,8 +44,9 @@ Convolution_stage<Fft>::Convolution_stage (std::size_t partition_length,
     , start_offset (start_offset_)
     , block_size (block_size_)
     , fft (2 * partition_length)
-    , last_output (partition_length, 0.0f)
-    , overlap (spectrum_size (partition_length), 0.0f)
+    , last_output (2 * partition_length, 0.0f)
+    , previous_output (2 * partition_length, 0.0f)
+    , input_spectrum (spectrum_size (partition_length))
 {
     // The output step reads whole blocks inside one period, which needs N and s to be
     // multiples of B.
@@ -37,20 +57,19 @@ Convolution_stage<Fft>::Convolution_stage (std::size_t partition_length,
 template <typename Fft>
 Convolution_stage<Fft>::Convolution_stage (const Convolution_stage& other)
     : Convolution_stage_base (other)
-    , input_fifo (other.input_fifo)
-    , output_fifo (other.output_fifo)
     , size (other.size)
     , start_offset (other.start_offset)
     , block_size (other.block_size)
     , fft (other.fft)
     , input_history (other.input_history)
     , last_output (other.last_output)
+    , previous_output (other.previous_output)
     , input_spectrum (other.input_spectrum)
     , partitions (other.partitions)
     , accumulators (other.accumulators)
-    , overlap (other.overlap)
     , jobs_at_transform (other.jobs_at_transform)
     , channel (other.channel)
+    , first_partition (other.first_partition)
 {
     reserve_working_memory();
 }
@@ -60,16 +79,16 @@ void Convolution_stage<Fft>::reserve_working_memory()
 {
     // Everything that `process` fills later is given its final capacity now, so that the audio
     // thread never grows a buffer for host calls of up to B samples.
-    make_room_for_call (block_size);
     input_history.reserve (size + start_offset + block_size);
-    last_output.reserve (2 * size);
-    input_spectrum.reserve (spectrum_size (size));
     block_input.setSize (1, static_cast<int> (block_size));
     block_output.setSize (1, static_cast<int> (block_size));
+    head.resize (block_size);
+    preview_window.resize (size);
+    preview_spectrum.resize (spectrum_size (size));
 
-    std::size_t jobs = 0;
-    for_each_job_range ([&jobs] (std::size_t, std::size_t) { ++jobs; });
-    pending_jobs.reserve (partitions.empty() ? 0 : (partitions.size() - 1) * jobs);
+    // The split depends only on P, N and B, so it is made here rather than at every transform.
+    split_jobs();
+    pending_jobs.reserve (partitions.empty() ? 0 : (partitions.size() - 1) * job_ranges.size());
 }
 
 template <typename Fft>
@@ -93,9 +112,10 @@ std::size_t Convolution_stage<Fft>::job_chunk (std::size_t num_partitions,
 }
 
 template <typename Fft>
-template <typename Visit>
-void Convolution_stage<Fft>::for_each_job_range (Visit&& visit) const
+void Convolution_stage<Fft>::split_jobs()
 {
+    job_ranges.clear();
+
     if (partitions.size() < 2)
         return;
 
@@ -106,11 +126,11 @@ void Convolution_stage<Fft>::for_each_job_range (Visit&& visit) const
     for (std::size_t first = 0; first < size; first += chunk)
     {
         end = std::min (first + chunk, bins);
-        visit (first, end);
+        job_ranges.push_back ({ first, end });
     }
 
     if (end < bins)
-        visit (end, bins);
+        job_ranges.push_back ({ end, bins });
 }
 
 template <typename Fft>
@@ -122,6 +142,9 @@ void Convolution_stage<Fft>::add_partition (const juce::AudioBuffer<float>& part
 
     if (partition.getNumChannels() > 0)
         std::copy_n (partition.getReadPointer (0), available, samples.begin());
+
+    if (partitions.empty())
+        first_partition = samples;
 
     partitions.push_back (fft.forward (samples));
     accumulators.emplace_back (spectrum_size (size));
@@ -142,52 +165,169 @@ std::size_t Convolution_stage<Fft>::partition_length() const
 }
 
 template <typename Fft>
-void Convolution_stage<Fft>::make_room_for_call (std::size_t num_samples)
-{
-    // Sized for the largest call M so far rather than for this one, so that any later mix of
-    // calls up to M fits: the samples waiting in both FIFOs together grow only in a call that
-    // hands nothing out and stay below M + B, and a call adds at most its own samples to them.
-    const auto largest_call = std::max (num_samples, block_size);
-    input_fifo.reserve (largest_call + block_size);
-    output_fifo.reserve (2 * largest_call + block_size);
-}
-
-template <typename Fft>
 void Convolution_stage<Fft>::process (const juce::AudioBuffer<float>& input,
                                       int input_channel,
                                       juce::AudioBuffer<float>& output,
                                       int output_channel)
 {
     const auto num_samples = static_cast<std::size_t> (input.getNumSamples());
-    make_room_for_call (num_samples);
-
     const float* in = input.getReadPointer (input_channel);
-    input_fifo.insert (input_fifo.end(), in, in + num_samples);
+    float* out = output.getWritePointer (output_channel);
 
-    // A host that sends more than B samples at once gets every whole block run now, so that
-    // neither FIFO grows from call to call.
-    std::size_t consumed = 0;
-    for (; input_fifo.size() - consumed >= block_size; consumed += block_size)
+    for (std::size_t done = 0; done < num_samples;)
     {
-        std::copy_n (input_fifo.begin() + offset (consumed),
-                     block_size,
-                     block_input.getWritePointer (0));
-        block_output.clear();
-        convolve_block (block_input, block_output);
+        const auto first = filled;
+        const auto count = std::min (num_samples - done, block_size - first);
+        const auto end = first + count;
 
-        const float* out = block_output.getReadPointer (0);
-        output_fifo.insert (output_fifo.end(), out, out + block_size);
+        if (runs_ahead())
+        {
+            if (! block_begun)
+                begin_block_ahead();
+
+            // The block's samples go straight into the history, where the placeholders stand.
+            std::copy_n (in + done,
+                         count,
+                         input_history.end() - offset (block_size) + offset (first));
+            juce::FloatVectorOperations::add (out + done,
+                                              block_output.getReadPointer (0) + first,
+                                              static_cast<int> (count));
+            block_begun = end < block_size;
+        }
+        else
+        {
+            std::copy_n (in + done, count, block_input.getWritePointer (0) + first);
+
+            if (end == block_size)
+                finish_block (out + done, first);
+            else
+                add_partial_block (out + done, first, end);
+        }
+
+        filled = end % block_size;
+        done += count;
+    }
+}
+
+template <typename Fft>
+bool Convolution_stage<Fft>::runs_ahead() const
+{
+    // The transform of a block reads the history up to s samples before its end, so with
+    // s >= B a block's own samples only matter for later blocks.
+    return start_offset >= block_size;
+}
+
+template <typename Fft>
+void Convolution_stage<Fft>::begin_block_ahead()
+{
+    // Zeros hold the block's place in the history until its samples arrive.
+    block_input.clear();
+    block_output.clear();
+    convolve_block (block_input, block_output);
+    block_begun = true;
+}
+
+template <typename Fft>
+void Convolution_stage<Fft>::finish_block (float* output, std::size_t first)
+{
+    block_output.clear();
+    convolve_block (block_input, block_output);
+    head_ready = false;
+    juce::FloatVectorOperations::add (output,
+                                      block_output.getReadPointer (0) + first,
+                                      static_cast<int> (block_size - first));
+}
+
+template <typename Fft>
+void Convolution_stage<Fft>::add_partial_block (float* output, std::size_t first, std::size_t end)
+{
+    const auto history_after_block = input_history.size() + block_size;
+
+    // A pacing block hands out what the latest transform left, whatever its input.
+    if (history_after_block < size + start_offset)
+    {
+        add_held_output (output, history_after_block - start_offset, first, end);
+        return;
     }
 
-    input_fifo.erase (input_fifo.begin(), input_fifo.begin() + offset (consumed));
+    if (size == block_size && direct_taps (first, end) <= direct_taps_limit (block_size))
+        add_direct_preview (output, first, end);
+    else
+        add_transform_preview (output, first, end);
+}
 
-    const auto wanted = static_cast<std::size_t> (output.getNumSamples());
+template <typename Fft>
+void Convolution_stage<Fft>::add_held_output (float* output,
+                                              std::size_t position,
+                                              std::size_t first,
+                                              std::size_t end) const
+{
+    const auto count = static_cast<int> (end - first);
+    juce::FloatVectorOperations::add (output, last_output.data() + position + first, count);
+    juce::FloatVectorOperations::add (output,
+                                      previous_output.data() + size + position + first,
+                                      count);
+}
 
-    if (wanted == 0 || output_fifo.size() < wanted)
-        return;
+template <typename Fft>
+float Convolution_stage<Fft>::previous_overlap (std::size_t index) const
+{
+    // The transform of the block makes the latest output the previous one.
+    return last_output[size + index];
+}
 
-    output.addFrom (output_channel, 0, output_fifo.data(), output.getNumSamples(), 1.0f);
-    output_fifo.erase (output_fifo.begin(), output_fifo.begin() + offset (wanted));
+template <typename Fft>
+void Convolution_stage<Fft>::add_transform_preview (float* output,
+                                                    std::size_t first,
+                                                    std::size_t end)
+{
+    // The transform that completes the block, made now with zeros for the samples still to
+    // come: its first `end` output samples depend only on samples that have arrived.
+    pending_jobs.run_all();
+
+    const auto history = input_history.size();
+    std::copy (input_history.begin(), input_history.end(), preview_window.begin());
+    std::copy_n (block_input.getReadPointer (0), end, preview_window.begin() + offset (history));
+    std::fill (preview_window.begin() + offset (history + end), preview_window.end(), 0.0f);
+
+    std::copy (accumulators.front().begin(), accumulators.front().end(), preview_spectrum.begin());
+    Fft::multiply_accumulate (preview_spectrum,
+                              fft.forward (preview_window),
+                              partitions.front(),
+                              0,
+                              spectrum_size (size));
+    const auto& preview = fft.inverse (preview_spectrum);
+
+    for (auto i = first; i < end; ++i)
+        output[i - first] += preview[i] + previous_overlap (i);
+}
+
+template <typename Fft>
+void Convolution_stage<Fft>::add_direct_preview (float* output, std::size_t first, std::size_t end)
+{
+    // Everything but the block's own samples convolved with the first partition, once per block.
+    if (! head_ready)
+    {
+        pending_jobs.run_all();
+        const auto& earlier = fft.inverse (accumulators.front());
+
+        for (std::size_t i = 0; i < block_size; ++i)
+            head[i] = earlier[i] + previous_overlap (i);
+
+        head_ready = true;
+    }
+
+    const float* x = block_input.getReadPointer (0);
+
+    for (auto i = first; i < end; ++i)
+    {
+        float sum = head[i];
+
+        for (std::size_t j = 0; j <= i; ++j)
+            sum += first_partition[j] * x[i - j];
+
+        output[i - first] += sum;
+    }
 }
 
 template <typename Fft>
@@ -208,12 +348,9 @@ void Convolution_stage<Fft>::convolve_block (const juce::AudioBuffer<float>& inp
 template <typename Fft>
 void Convolution_stage<Fft>::transform()
 {
-    if (last_output.size() == 2 * size)
-        std::copy_n (last_output.begin() + offset (size), size, overlap.begin());
-
     pending_jobs.run_all();
 
-    input_spectrum = fft.forward (input_history);
+    fft.forward_into (input_history, input_spectrum);
     input_history.erase (input_history.begin(), input_history.begin() + offset (size));
 
     auto accumulator = accumulators.begin();
@@ -235,15 +372,15 @@ void Convolution_stage<Fft>::transform()
             continue;
         }
 
-        for_each_job_range (
-            [&] (std::size_t first, std::size_t end) {
-                pending_jobs.push ({ &*accumulator, &input_spectrum, &*partition, first, end });
-            });
+        for (const auto& range : job_ranges)
+            pending_jobs.push (
+                { &*accumulator, &input_spectrum, &*partition, range.first, range.second });
     }
 
     jobs_at_transform = pending_jobs.size();
 
-    last_output = fft.inverse (accumulators.front());
+    std::swap (last_output, previous_output);
+    fft.inverse_into (accumulators.front(), last_output);
     Fft::clear_spectrum (accumulators.front());
     accumulators.splice (accumulators.end(), accumulators, accumulators.begin());
 }
@@ -258,6 +395,9 @@ void Convolution_stage<Fft>::refresh_partition (Spectrum& partition, std::size_t
 
     samples.resize (size, 0.0f);
     partition = fft.forward (samples);
+
+    if (index == 0)
+        first_partition = std::move (samples);
 }
 
 template <typename Fft>
@@ -288,7 +428,7 @@ void Convolution_stage<Fft>::write_output (juce::AudioBuffer<float>& output_bloc
     const auto count = static_cast<int> (block_size);
     float* out = output_block.getWritePointer (0);
     juce::FloatVectorOperations::add (out, last_output.data() + position, count);
-    juce::FloatVectorOperations::add (out, overlap.data() + position, count);
+    juce::FloatVectorOperations::add (out, previous_output.data() + size + position, count);
 }
 
 template class Convolution_stage<Fft_processor_ipp>;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <list>
+#include <utility>
 #include <vector>
 
 namespace kestrix
@@ -56,12 +57,20 @@ protected:
 
     A stage delays its input by `start_offset` s = Q + B - N, Q being the impulse-response
     position of its first partition, so that the stages of a chain add up to the exact
-    convolution with no latency for host calls of B samples. It transforms every N/B blocks and
-    spreads the multiply-accumulate work of its later partitions over the blocks in between,
-    keeping the cost of each callback even.
+    convolution with no latency. It transforms every N/B blocks and spreads the
+    multiply-accumulate work of its later partitions over the blocks in between, keeping the
+    cost of each callback even.
 
-    After construction and `add_partition`, `process` allocates nothing for host calls of up to
-    B samples, in any mix of sizes, nor for calls no longer than the largest call seen so far.
+    Host calls of any size, changing from call to call, get their output in the same call: a
+    stage with s >= B does not need a block's input for that block's output, so it runs the
+    block as soon as the block's first sample arrives and stores the samples into its history as
+    they come. A stage with s = 0, such as the first stage of a chain (Q = 0, N = B), gives an
+    unfinished block what the transform completing it will give for the samples received so far
+    (the first partition convolved with them by direct summation for a few output samples,
+    otherwise a transform of the zero-padded partial block), and runs the block as usual once it
+    is complete.
+
+    After construction and `add_partition`, `process` allocates nothing, whatever the call sizes.
 */
 template <typename Fft>
 class Convolution_stage : public Convolution_stage_base
@@ -104,35 +113,54 @@ public:
 private:
     using Spectrum = std::vector<std::complex<float>>;
 
-    template <typename Visit>
-    void for_each_job_range (Visit&& visit) const;
-
+    void split_jobs();
     void reserve_working_memory();
-    void make_room_for_call (std::size_t num_samples);
+    bool runs_ahead() const;
+    void begin_block_ahead();
+    void finish_block (float* output, std::size_t first);
+    void add_partial_block (float* output, std::size_t first, std::size_t end);
+    void
+    add_held_output (float* output, std::size_t position, std::size_t first, std::size_t end) const;
+    void add_transform_preview (float* output, std::size_t first, std::size_t end);
+    void add_direct_preview (float* output, std::size_t first, std::size_t end);
+    float previous_overlap (std::size_t index) const;
     void transform();
     void refresh_partition (Spectrum& partition, std::size_t index);
     void run_paced_jobs();
     void write_output (juce::AudioBuffer<float>& output_block) const;
 
-    std::vector<float> input_fifo;
-    std::vector<float> output_fifo;
     std::size_t size;
     std::size_t start_offset;
     std::size_t block_size;
     Fft fft;
     std::vector<float> input_history;
-    std::vector<float> last_output;
+    std::vector<float> last_output;     // the latest inverse transform, 2N samples
+    std::vector<float> previous_output; // the one before it, whose second half overlaps
     Spectrum input_spectrum;
     std::list<Spectrum> partitions;
     std::list<Spectrum> accumulators;
-    std::vector<float> overlap;
+    std::vector<std::pair<std::size_t, std::size_t>> job_ranges; // [first, end) bins of each job
     Job_queue pending_jobs;
     std::size_t jobs_at_transform = 0;
     int channel = 0;
 
-    // One-block buffers of `process`, kept so that the audio thread does not allocate them.
+    // The block that host calls are filling: `filled` of its B samples have arrived. A stage
+    // that runs ahead has already run it (`block_begun`) and holds its output in `block_output`;
+    // a stage with s = 0 keeps its samples in `block_input`.
     juce::AudioBuffer<float> block_input;
     juce::AudioBuffer<float> block_output;
+    std::size_t filled = 0;
+    bool block_begun = false;
+
+    // Output of an unfinished block at s = 0: the time-domain first partition for direct
+    // summation (N = B only), what all earlier blocks contribute to the current block (`head`,
+    // made once per block when direct summation first needs it), and scratch for the
+    // transformed preview.
+    std::vector<float> first_partition;
+    std::vector<float> head;
+    bool head_ready = false;
+    std::vector<float> preview_window;
+    Spectrum preview_spectrum;
 };
 
 extern template class Convolution_stage<Fft_processor_ipp>;

@@ -1,6 +1,7 @@
 #include "engine/Fft_processor_ipp.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace kestrix
 {
@@ -56,6 +57,30 @@ const std::vector<std::complex<float>>& Fft_processor_ipp::forward (const std::v
                            dft_spec,
                            work_buffer.data());
     return spectrum;
+}
+
+void Fft_processor_ipp::forward_into (const std::vector<float>& input,
+                                      std::vector<std::complex<float>>& result)
+{
+    assert (result.size() == spectrum.size());
+    const auto half = size / 2;
+    std::copy_n (input.begin(), half, time_buffer.begin());
+    std::fill (time_buffer.begin() + static_cast<std::ptrdiff_t> (half), time_buffer.end(), 0.0f);
+
+    ippsDFTFwd_RToCCS_32f (time_buffer.data(),
+                           reinterpret_cast<Ipp32f*> (result.data()),
+                           dft_spec,
+                           work_buffer.data());
+}
+
+void Fft_processor_ipp::inverse_into (const std::vector<std::complex<float>>& spectrum_in,
+                                      std::vector<float>& result)
+{
+    assert (spectrum_in.size() == spectrum.size() && result.size() == size);
+    ippsDFTInv_CCSToR_32f (reinterpret_cast<const Ipp32f*> (spectrum_in.data()),
+                           result.data(),
+                           dft_spec,
+                           work_buffer.data());
 }
 
 const std::vector<float>&

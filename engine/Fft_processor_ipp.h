@@ -39,6 +39,15 @@ public:
         samples divided by N. The result stays valid until the next transform on this object. */
     const std::vector<float>& inverse (const std::vector<std::complex<float>>& spectrum_in);
 
+    /** `forward` with the spectrum written into `result`, which must hold N/2 + 2 values; the
+        spare value is left as it was. Saves the copy of the spectrum that keeping it needs. */
+    void forward_into (const std::vector<float>& input, std::vector<std::complex<float>>& result);
+
+    /** `inverse` of a spectrum of exactly N/2 + 2 values with the N samples written into
+        `result`, which must hold N samples. */
+    void inverse_into (const std::vector<std::complex<float>>& spectrum_in,
+                       std::vector<float>& result);
+
     /** The zero-padded input of the latest `forward` or the output of the latest `inverse`. */
     const std::vector<float>& get_time_buffer() const { return time_buffer; }
 

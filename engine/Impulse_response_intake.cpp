@@ -1,6 +1,7 @@
 #include "engine/Convolution_engine.h"
 
 #include "engine/Partition_planner.h"
+#include "engine/Resampled_ir_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -183,16 +184,24 @@ bool Convolution_engine::load_impulse_response (juce::AudioBuffer<float> ir,
         return true;
     }
 
-    auto resampled = resample_impulse_response (ir, ir_sample_rate, engine_sample_rate);
-    const auto length = static_cast<std::size_t> (resampled.getNumSamples());
+    const auto resampled =
+        Resampled_ir_cache::instance().get (ir, ir_sample_rate, engine_sample_rate);
+    const auto length = static_cast<std::size_t> (resampled->getNumSamples());
     auto new_plan = Partition_planer::plan (length, engine_block_size);
     print_estimate (new_plan, engine_sample_rate);
 
-    if (taper_skew != no_taper_skew)
-        apply_taper (resampled, taper_skew);
+    // The cached impulse response is shared, so only a tapered one needs a copy of its own.
+    juce::AudioBuffer<float> tapered;
 
-    std::vector<float> energies ((std::size_t) resampled.getNumChannels(), 0.0f);
-    auto chains = build_chains (resampled, new_plan, energies);
+    if (taper_skew != no_taper_skew)
+    {
+        tapered.makeCopyOf (*resampled);
+        apply_taper (tapered, taper_skew);
+    }
+
+    const auto& cut = taper_skew != no_taper_skew ? tapered : *resampled;
+    std::vector<float> energies ((std::size_t) cut.getNumChannels(), 0.0f);
+    auto chains = build_chains (cut, new_plan, energies);
     print_chains (chains.size(), energies);
 
     while (chains.size() < static_cast<std::size_t> (std::max (num_output_channels, 0)))
@@ -202,6 +211,10 @@ bool Convolution_engine::load_impulse_response (juce::AudioBuffer<float> ir,
 
     for (const auto& chain : chains)
         new_convolvers.emplace_back (chain.begin(), chain.end());
+
+    // `process` adds into this buffer; sizing it now keeps the audio thread from doing so.
+    result.setSize (std::max (num_output_channels, static_cast<int> (new_convolvers.size())),
+                    static_cast<int> (engine_block_size));
 
     convolvers = std::move (new_convolvers);
     plan = std::move (new_plan);

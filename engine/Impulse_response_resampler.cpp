@@ -1,4 +1,5 @@
 #include "engine/Convolution_engine.h"
+#include "engine/Resampled_ir_cache.h"
 
 #include <soxr.h>
 
@@ -130,9 +131,12 @@ float sum_of (const float* samples, int count)
 }
 
 // Scales every channel so that its sum of samples, its gain at 0 Hz, is what it was before
-// resampling, and logs the gain applied.
-void restore_channel_sums (const juce::AudioBuffer<float>& ir, juce::AudioBuffer<float>& result)
+// resampling, and returns the gain of each channel in decibels.
+std::vector<float> restore_channel_sums (const juce::AudioBuffer<float>& ir,
+                                         juce::AudioBuffer<float>& result)
 {
+    std::vector<float> gains_db;
+
     for (int channel = 0; channel < result.getNumChannels(); ++channel)
     {
         const auto sum_in = sum_of (ir.getReadPointer (channel), ir.getNumSamples());
@@ -141,21 +145,25 @@ void restore_channel_sums (const juce::AudioBuffer<float>& ir, juce::AudioBuffer
         const auto gain_db =
             ratio > 0.0f ? std::max (20.0f * std::log10 (ratio), minimum_gain_db) : minimum_gain_db;
 
-        std::clog << "IR Gain: " << juce::Decibels::toString (gain_db) << std::endl;
+        gains_db.push_back (gain_db);
 
         // A ratio that overflowed (an output sum all but zero) would turn the channel into
         // infinities; such a channel is left as the resampler made it.
         if (sum_in != 0.0f && sum_out != 0.0f && ratio != 0.0f && std::isfinite (ratio))
             result.applyGain (channel, 0, result.getNumSamples(), ratio);
     }
+
+    return gains_db;
 }
 } // namespace
 
-juce::AudioBuffer<float>
-resample_impulse_response (const juce::AudioBuffer<float>& ir, double from_rate, double to_rate)
+Resampled_impulse_response
+resample_keeping_sums (const juce::AudioBuffer<float>& ir, double from_rate, double to_rate)
 {
     const auto length = static_cast<int> (ir.getNumSamples() * to_rate / from_rate);
-    juce::AudioBuffer<float> result (ir.getNumChannels(), length);
+    Resampled_impulse_response resampled;
+    auto& result = resampled.samples;
+    result.setSize (ir.getNumChannels(), length);
     result.clear();
 
     // Equal rates need no filter at all: the samples pass unchanged.
@@ -164,7 +172,21 @@ resample_impulse_response (const juce::AudioBuffer<float>& ir, double from_rate,
     else if (length > 0 && ir.getNumSamples() > 0)
         resample_channels (ir, from_rate, to_rate, result);
 
-    restore_channel_sums (ir, result);
-    return result;
+    resampled.gains_db = restore_channel_sums (ir, result);
+    return resampled;
+}
+
+void log_resampling_gains (const std::vector<float>& gains_db)
+{
+    for (const auto gain_db : gains_db)
+        std::clog << "IR Gain: " << juce::Decibels::toString (gain_db) << std::endl;
+}
+
+juce::AudioBuffer<float>
+resample_impulse_response (const juce::AudioBuffer<float>& ir, double from_rate, double to_rate)
+{
+    auto resampled = resample_keeping_sums (ir, from_rate, to_rate);
+    log_resampling_gains (resampled.gains_db);
+    return std::move (resampled.samples);
 }
 } // namespace kestrix

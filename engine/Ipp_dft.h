@@ -89,8 +89,10 @@ Ipp8u* ippsMalloc_8u (int length);
 void ippsFree (void* block);
 
 /** destination[k] += source1[k] * source2[k] (complex products) for k = 0 ... length - 1.
-    Each value is computed with plain IEEE single-precision operations in the same order on
-    every CPU, so results do not depend on which instruction set runs. */
+    Where the processor has AVX2 and FMA, four values go at once and each product's two terms
+    are summed with one rounding (fused multiply-add); elsewhere plain single-precision
+    operations run. The two differ in the last bits only, and a machine always runs the same
+    one, so results repeat on one machine. */
 IppStatus ippsAddProduct_32fc (const Ipp32fc* source1,
                                const Ipp32fc* source2,
                                Ipp32fc* destination,

@@ -2,7 +2,6 @@
 
 #include <complex>
 #include <cstddef>
-#include <list>
 #include <vector>
 
 namespace kestrix
@@ -23,10 +22,9 @@ struct Cmad_job
 
 /** First-in first-out queue of multiply-accumulate jobs, owned by one convolution stage.
 
-    Finished jobs keep their list nodes in a spare list, so once `reserve` has been called with
-    the largest number of jobs ever queued at once, `push`, `run_next` and `run_all` allocate
-    nothing and can run on the audio thread. Jobs still queued at destruction are dropped
-    without running.
+    The jobs lie in a ring of slots, so once `reserve` has been called with the largest number
+    of jobs ever queued at once, `push`, `run_next` and `run_all` allocate nothing and can run on
+    the audio thread. Jobs still queued at destruction are dropped without running.
 */
 class Job_queue
 {
@@ -45,14 +43,17 @@ public:
 
     void run_all();
 
-    std::size_t size() const { return queued.size(); }
-    bool empty() const { return queued.empty(); }
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
 
-    /** The queued jobs, oldest first. */
-    const std::list<Cmad_job>& jobs() const { return queued; }
+    /** A copy of the queued jobs, oldest first. */
+    std::vector<Cmad_job> jobs() const;
 
 private:
-    std::list<Cmad_job> queued;
-    std::list<Cmad_job> spare;
+    void grow (std::size_t capacity);
+
+    std::vector<Cmad_job> ring;
+    std::size_t oldest = 0;
+    std::size_t count = 0;
 };
 } // namespace kestrix

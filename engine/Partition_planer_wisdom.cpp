@@ -49,7 +49,55 @@ void Partition_planer_wisdom::set_cost (Cost_map& costs,
                                         double ms)
 {
     const juce::ScopedLock lock (wisdom_lock);
-    costs[{ tag, n }] = ms;
+    const auto [entry, inserted] = costs.try_emplace ({ tag, n }, ms);
+
+    if (inserted || entry->second == ms)
+        return;
+
+    // Plans made from the old value are no longer what the planner would make.
+    entry->second = ms;
+    ++generation;
+    plans.clear();
+}
+
+bool Partition_planer_wisdom::get_plan (std::size_t ir_length,
+                                        std::size_t block_size,
+                                        Partition_plan& plan) const
+{
+    const juce::ScopedLock lock (wisdom_lock);
+    const auto found = plans.find ({ ir_length, block_size });
+
+    if (found == plans.end())
+        return false;
+
+    plan = found->second;
+    return true;
+}
+
+void Partition_planer_wisdom::set_plan (std::size_t ir_length,
+                                        std::size_t block_size,
+                                        std::uint64_t plan_generation,
+                                        const Partition_plan& plan)
+{
+    // Impulse responses come in a few lengths per rate, so this bound is only reached by
+    // unusual use; starting afresh then is cheaper than tracking which plan is oldest.
+    constexpr std::size_t most_plans_kept = 256;
+
+    const juce::ScopedLock lock (wisdom_lock);
+
+    if (plan_generation != generation)
+        return;
+
+    if (plans.size() >= most_plans_kept)
+        plans.clear();
+
+    plans[{ ir_length, block_size }] = plan;
+}
+
+std::uint64_t Partition_planer_wisdom::cost_generation() const
+{
+    const juce::ScopedLock lock (wisdom_lock);
+    return generation;
 }
 
 bool Partition_planer_wisdom::get_fft_cost (const std::string& tag, std::size_t n, double& ms) const

@@ -1,5 +1,7 @@
 #include "engine/Partition_planner.h"
 
+#include "engine/Partition_planer_wisdom.h"
+
 #include <boost/graph/dijkstra_shortest_paths.hpp>
 #include <boost/property_map/property_map.hpp>
 
@@ -176,6 +178,20 @@ Partition_planer::Graph Partition_planer::build_graph (std::size_t count, std::s
 }
 
 Partition_plan Partition_planer::plan (std::size_t ir_length, std::size_t block_size)
+{
+    auto& wisdom = Partition_planer_wisdom::instance();
+    Partition_plan kept;
+
+    if (wisdom.get_plan (ir_length, block_size, kept))
+        return kept;
+
+    const auto generation = wisdom.cost_generation();
+    auto made = make_plan (ir_length, block_size);
+    wisdom.set_plan (ir_length, block_size, generation, made);
+    return made;
+}
+
+Partition_plan Partition_planer::make_plan (std::size_t ir_length, std::size_t block_size)
 {
     const auto graph = build_graph (ir_length / block_size, block_size);
     const auto route = cheapest_route (graph);

@@ -11,10 +11,11 @@ namespace kestrix
 {
 /** Chooses the partitioning of an impulse response with the least modelled processing time.
 
-    Every call builds a graph whose vertices are partial splits and whose edges add one partition
-    with its cost, searches it and discards it. The costs come from measurements made on the
-    running machine and kept in the module-wide `Partition_planer_wisdom`, so the first plan for
-    a block size measures and later ones only look up.
+    A plan is made by building a graph whose vertices are partial splits and whose edges add one
+    partition with its cost, searching it and discarding it. The costs come from measurements
+    made on the running machine and kept in the module-wide `Partition_planer_wisdom`, so the
+    first plan for a block size measures and later ones only look up; the store also keeps the
+    plans, so asking again for the same length and block size builds no graph.
 
     Thread safety: all members are static and may be called from several threads at once; the
     cost store guards itself. Not for the audio thread (allocates, may measure for a long time).
@@ -32,7 +33,11 @@ public:
                                         std::pair<std::size_t, std::size_t>,
                                         double>;
 
+    /** The plan kept in the cost store, or one made by `make_plan` and kept there. */
     static Partition_plan plan (std::size_t ir_length, std::size_t block_size);
+
+    /** Builds the graph and searches it, whatever the cost store keeps. */
+    static Partition_plan make_plan (std::size_t ir_length, std::size_t block_size);
 
     /** Vertex 0 is the end vertex, vertex 1 the start vertex (one partition of one block). */
     static Graph build_graph (std::size_t count, std::size_t block_size);

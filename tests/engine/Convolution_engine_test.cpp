@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ostream>
+#include <random>
+#include <tuple>
 
 namespace
 {
@@ -122,6 +125,133 @@ INSTANTIATE_TEST_SUITE_P (
         Mapping_case{ "FourChainsStereoFromOneInput", 4, 2, 1, { 0, 0, 0, 0 }, { 0, 1, 0, 1 } }),
     [] (const auto& param_info) { return std::string (param_info.param.name); });
 
+//==============================================================================
+// Hosts split their blocks at loop points and automation, so calls shorter or longer than the
+// prepared block size, changing from call to call, must still give the convolution with no
+// latency: the first stage completes an unfinished block's output from the samples received so
+// far, the later stages run each block as soon as it starts.
+struct Chain_layout
+{
+    const char* name;
+    std::size_t block_size;
+    std::vector<Level> levels;
+    std::size_t ir_length;
+};
+
+/** Call sizes as fractions of the block size: size = B * numerator / denominator + extra. */
+struct Call_size
+{
+    std::size_t numerator;
+    std::size_t denominator;
+    int extra;
+};
+
+struct Call_pattern
+{
+    const char* name;
+    std::vector<Call_size> sizes; // repeated in turn; empty: pseudo-random sizes 0 ... 2B + 1
+};
+
+std::ostream& operator<< (std::ostream& stream, const Chain_layout& c) { return stream << c.name; }
+std::ostream& operator<< (std::ostream& stream, const Call_pattern& c) { return stream << c.name; }
+
+std::vector<std::size_t> call_sizes_of (const Call_pattern& pattern, std::size_t block_size)
+{
+    std::vector<std::size_t> sizes;
+
+    if (pattern.sizes.empty())
+    {
+        std::mt19937 random (17);
+        std::uniform_int_distribution<std::size_t> size (0, 2 * block_size + 1);
+
+        for (int i = 0; i < 23; ++i)
+            sizes.push_back (size (random));
+
+        return sizes;
+    }
+
+    for (const auto& s : pattern.sizes)
+    {
+        const auto scaled = static_cast<long> (block_size * s.numerator / s.denominator) + s.extra;
+        sizes.push_back (static_cast<std::size_t> (std::max (0L, scaled)));
+    }
+
+    return sizes;
+}
+
+class Any_call_sizes : public ::testing::TestWithParam<std::tuple<Chain_layout, Call_pattern>>
+{
+};
+
+TEST_P (Any_call_sizes, GiveTheConvolutionWithoutLatency)
+{
+    const auto& [chain_layout, pattern] = GetParam();
+    const auto block_size = chain_layout.block_size;
+    const auto sizes = call_sizes_of (pattern, block_size);
+
+    ASSERT_TRUE (std::any_of (sizes.begin(), sizes.end(), [] (std::size_t n) { return n > 0; }));
+
+    kestrix::Convolution_engine engine (sample_rate, static_cast<int> (block_size));
+    const auto ir = test_support::randomSignal (chain_layout.ir_length, 500);
+    engine.chains().push_back (engine_test::build_chain (ir, chain_layout.levels, block_size));
+
+    const auto covered = engine_test::covered_length (chain_layout.levels, block_size);
+    const auto longest = chain_layout.levels.back().size * block_size;
+    const auto x = test_support::randomSignal (2 * covered + 3 * longest + 5, 501);
+
+    const auto y = engine_test::run_in_pattern (x,
+                                                sizes,
+                                                [&engine] (juce::AudioBuffer<float>& buffer)
+                                                { engine.process (buffer, 1); });
+
+    EXPECT_LT (test_support::relativeError (y, test_support::directConvolution (x, ir)),
+               engine_test::single_precision_tolerance);
+}
+
+const Call_pattern whole_blocks{ "WholeBlocks", { { 1, 1, 0 } } };
+const Call_pattern two_blocks{ "TwoBlocks", { { 2, 1, 0 } } };
+const Call_pattern single_samples{ "SingleSamples", { { 0, 1, 1 } } };
+const Call_pattern one_over{ "OneOver", { { 1, 1, 1 } } };
+const Call_pattern around_the_block{
+    "ZeroOneAroundTheBlock", { { 0, 1, 0 }, { 0, 1, 1 }, { 1, 1, -1 }, { 1, 1, 0 }, { 1, 1, 1 } }
+};
+const Call_pattern random_sizes{ "Random", {} };
+
+std::string case_name (const ::testing::TestParamInfo<std::tuple<Chain_layout, Call_pattern>>& info)
+{
+    return std::string (std::get<0> (info.param).name) + "_" + std::get<1> (info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    LayoutsAndPatterns,
+    Any_call_sizes,
+    ::testing::Combine (
+        ::testing::Values (Chain_layout{ "B7", 7, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 120 },
+                           Chain_layout{ "B64SinglePartition", 64, { { 1, 1 } }, 64 },
+                           Chain_layout{ "B64", 64, { { 2, 1 }, { 2, 2 }, { 2, 4 } }, 850 },
+                           Chain_layout{ "B64TwoLevels", 64, { { 8, 1 }, { 5, 8 } }, 3000 },
+                           Chain_layout{ "B512", 512, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 9000 }),
+        ::testing::Values (whole_blocks,
+                           Call_pattern{ "HalfBlocks", { { 1, 2, 0 } } },
+                           Call_pattern{ "OneAndAHalfBlocks", { { 3, 2, 0 } } },
+                           two_blocks,
+                           single_samples,
+                           Call_pattern{ "OneShort", { { 1, 1, -1 } } },
+                           one_over,
+                           around_the_block,
+                           Call_pattern{ "QuarterThenThreeQuarters", { { 1, 4, 0 }, { 3, 4, 0 } } },
+                           random_sizes)),
+    case_name);
+
+// With blocks of one sample, fractions of a block would be calls of no samples at all.
+INSTANTIATE_TEST_SUITE_P (
+    SingleSampleBlocks,
+    Any_call_sizes,
+    ::testing::Combine (
+        ::testing::Values (Chain_layout{ "B1", 1, { { 2, 1 }, { 3, 2 }, { 4, 8 } }, 37 }),
+        ::testing::Values (whole_blocks, two_blocks, one_over, around_the_block, random_sizes)),
+    case_name);
+
 TEST (Convolution_engine, BufferWithoutChannelsStaysEmpty)
 {
     kestrix::Convolution_engine engine (sample_rate, block);
@@ -161,55 +291,66 @@ TEST (Convolution_engine, ProviderReachesEveryStage)
 }
 
 //==============================================================================
-// Once a first call of the largest size has sized the engine's buffers, the audio thread never
-// allocates, not even on the first transform of a later stage, on calls of half a block or on
-// calls whose sizes vary below the block size (which let the stages' output FIFOs fill up to
-// almost three blocks), nor on calls of one and a half blocks.
-TEST (Convolution_engine, ProcessDoesNotAllocateAfterTheFirstCall)
+// After the intake the audio thread never allocates, whatever the host's call sizes: not on the
+// first call, not on the first transform of a later stage, not on unfinished blocks, nor on
+// calls longer than the block size.
+TEST (Convolution_engine, ProcessDoesNotAllocateAfterTheIntake)
 {
-    struct Pattern
-    {
-        std::vector<int> call_sizes; // repeated in turn
-        int num_calls;
-    };
-
-    const std::vector<Pattern> patterns{ { { block }, 60 },
-                                         { { block / 2 }, 120 },
-                                         { { block + block / 2 }, 60 },
-                                         { { 2, block - 2, block - 1, 1, block }, 121 } };
+    const std::vector<std::vector<int>> patterns{ { block },
+                                                  { block / 2 },
+                                                  { block + block / 2 },
+                                                  { 2, block - 2, block - 1, 1, block },
+                                                  { 0, 1, block - 1, block, block + 1 },
+                                                  { 4 * block + 3 } };
+    constexpr int num_calls = 120;
 
     for (const auto& pattern : patterns)
     {
         kestrix::Convolution_engine engine (sample_rate, block);
-        const auto ir = test_support::randomSignal (
-            engine_test::covered_length ({ { 2, 1 }, { 2, 2 }, { 3, 4 } }, block),
-            8);
-        engine.chains().push_back (
-            engine_test::build_chain (ir, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, block));
-        engine.chains().push_back (
-            engine_test::build_chain (ir, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, block));
+        juce::AudioBuffer<float> ir (1, 30 * block);
+        const auto samples = test_support::randomSignal (30 * block, 8);
+        std::copy (samples.begin(), samples.end(), ir.getWritePointer (0));
+        ASSERT_TRUE (engine.set_impulse_response (ir, sample_rate, 2, 1.0f));
+        ASSERT_GT (engine.partition_plan().levels.size(), 0u);
 
-        const int largest =
-            *std::max_element (pattern.call_sizes.begin(), pattern.call_sizes.end());
+        const int largest = *std::max_element (pattern.begin(), pattern.end());
         juce::AudioBuffer<float> buffer (2, largest);
         const auto x = test_support::randomSignal (static_cast<std::size_t> (largest), 9);
-        const auto call = [&] (int num_samples)
-        {
-            buffer.setSize (2, num_samples, false, false, true);
-            for (int channel = 0; channel < 2; ++channel)
-                buffer.copyFrom (channel, 0, x.data(), num_samples);
-
-            engine.process (buffer, 2);
-        };
-
-        call (largest);
 
         test_support::AllocationCounter counter;
-        for (int n = 1; n < pattern.num_calls; ++n)
-            call (pattern.call_sizes[static_cast<std::size_t> (n - 1) % pattern.call_sizes.size()]);
+        for (int n = 0; n < num_calls; ++n)
+        {
+            const auto size = pattern[static_cast<std::size_t> (n) % pattern.size()];
+            buffer.setSize (2, size, false, false, true);
+            for (int channel = 0; channel < 2; ++channel)
+                buffer.copyFrom (channel, 0, x.data(), size);
 
-        EXPECT_EQ (counter.count(), 0u) << "calls of " << pattern.call_sizes.front() << " samples";
+            engine.process (buffer, 2);
+        }
+
+        EXPECT_EQ (counter.count(), 0u) << "calls of " << pattern.front() << " samples";
         EXPECT_GT (buffer.getMagnitude (0, 0, buffer.getNumSamples()), 0.0f);
+    }
+}
+
+// Denormal input would cost many times the CPU of normal input; flushed, it is silence.
+TEST (Convolution_engine, DenormalInputIsFlushedToZero)
+{
+    kestrix::Convolution_engine engine (sample_rate, block);
+    const auto ir = test_support::randomSignal (engine_test::covered_length (layout, block), 12);
+    engine.chains().push_back (engine_test::build_chain (ir, layout, block));
+
+    constexpr float denormal = 1.0e-39f;
+    ASSERT_EQ (std::fpclassify (denormal), FP_SUBNORMAL);
+    juce::AudioBuffer<float> buffer (1, block);
+
+    for (int call = 0; call < 20; ++call)
+    {
+        for (int i = 0; i < block; ++i)
+            buffer.setSample (0, i, denormal);
+
+        engine.process (buffer, 1);
+        EXPECT_EQ (buffer.getMagnitude (0, 0, block), 0.0f) << "call " << call;
     }
 }
 

@@ -68,6 +68,40 @@ build_chain (const std::vector<float>& ir, const std::vector<Level>& levels, std
     return chain;
 }
 
+/** Feeds `x` to `process_call` in calls whose sizes run through `call_sizes` again and again,
+    on a one-channel buffer resized for each call, and returns what came out. The last call
+    stops at the end of `x`. */
+template <typename Process>
+std::vector<float> run_in_pattern (const std::vector<float>& x,
+                                   const std::vector<std::size_t>& call_sizes,
+                                   Process&& process_call)
+{
+    std::vector<float> y (x.size(), 0.0f);
+    const auto largest = *std::max_element (call_sizes.begin(), call_sizes.end());
+
+    if (largest == 0)
+        return y;
+
+    juce::AudioBuffer<float> buffer (1, static_cast<int> (largest));
+    std::size_t start = 0;
+
+    for (std::size_t call = 0; start < x.size(); ++call)
+    {
+        const auto size = std::min (call_sizes[call % call_sizes.size()], x.size() - start);
+        buffer.setSize (1, static_cast<int> (size), false, false, true);
+        std::copy_n (x.begin() + static_cast<std::ptrdiff_t> (start),
+                     size,
+                     buffer.getWritePointer (0));
+        process_call (buffer);
+        std::copy_n (buffer.getReadPointer (0),
+                     size,
+                     y.begin() + static_cast<std::ptrdiff_t> (start));
+        start += size;
+    }
+
+    return y;
+}
+
 /** Feeds `x` to `process_call` in calls of `call_size` samples on a one-channel buffer and
     returns what came out. */
 template <typename Process>

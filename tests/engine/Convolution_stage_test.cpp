@@ -47,7 +47,8 @@ juce::AudioBuffer<float> partition_of (const std::vector<float>& samples)
 
 //==============================================================================
 // A chain cut by hand from an impulse response, its later stages at positions Q with start
-// offset Q + B - N, must add up to the direct convolution, whatever the host's call size.
+// offset Q + B - N, must add up to the direct convolution with no latency, whatever the host's
+// call size.
 struct Chain_case
 {
     const char* name;
@@ -55,7 +56,6 @@ struct Chain_case
     std::vector<Level> levels;
     std::size_t ir_length;
     std::size_t call_size;
-    std::size_t latency; // calls of B/2 samples deliver half a block late, others on time
 };
 
 std::ostream& operator<< (std::ostream& stream, const Chain_case& c) { return stream << c.name; }
@@ -77,7 +77,7 @@ TEST_P (Chain_matches_direct_convolution, ToSinglePrecision)
 
     const auto y = run_chain (chain, x, c.call_size);
 
-    EXPECT_LT (test_support::relativeError (y, test_support::directConvolution (x, ir), c.latency),
+    EXPECT_LT (test_support::relativeError (y, test_support::directConvolution (x, ir)),
                engine_test::single_precision_tolerance);
 }
 
@@ -85,21 +85,63 @@ INSTANTIATE_TEST_SUITE_P (
     Layouts,
     Chain_matches_direct_convolution,
     ::testing::Values (
-        Chain_case{ "B1FirstStageOnly", 1, { { 5, 1 } }, 5, 1, 0 },
-        Chain_case{ "B1ThreeLevels", 1, { { 2, 1 }, { 3, 2 }, { 4, 8 } }, 37, 1, 0 },
-        Chain_case{ "B1CallsOfThree", 1, { { 2, 1 }, { 3, 2 }, { 4, 8 } }, 37, 3, 0 },
-        Chain_case{ "B7OddBlocks", 7, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 120, 7, 0 },
-        Chain_case{ "B7CallsOfTwoBlocks", 7, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 120, 14, 0 },
-        Chain_case{ "B32Doubling", 32, { { 2, 1 }, { 1, 2 }, { 1, 4 }, { 1, 8 } }, 500, 32, 0 },
-        Chain_case{ "B64FourBlocksAtQ", 64, { { 4, 1 }, { 3, 4 } }, 1000, 64, 0 },
-        Chain_case{ "B64HalfCalls", 64, { { 2, 1 }, { 2, 2 }, { 2, 4 } }, 850, 32, 32 },
-        Chain_case{ "B64OneAndAHalfCalls", 64, { { 2, 1 }, { 2, 2 }, { 2, 4 } }, 850, 96, 96 },
-        Chain_case{ "B512SinglePartition", 512, { { 1, 1 } }, 512, 512, 0 },
-        Chain_case{ "B512", 512, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 9000, 512, 0 },
-        Chain_case{ "B512HalfCalls", 512, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 9000, 256, 256 },
-        Chain_case{
-            "B512CallsOfThreeBlocks", 512, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 9000, 1536, 0 }),
+        Chain_case{ "B1FirstStageOnly", 1, { { 5, 1 } }, 5, 1 },
+        Chain_case{ "B1ThreeLevels", 1, { { 2, 1 }, { 3, 2 }, { 4, 8 } }, 37, 1 },
+        Chain_case{ "B1CallsOfThree", 1, { { 2, 1 }, { 3, 2 }, { 4, 8 } }, 37, 3 },
+        Chain_case{ "B7OddBlocks", 7, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 120, 7 },
+        Chain_case{ "B7CallsOfTwoBlocks", 7, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 120, 14 },
+        Chain_case{ "B32Doubling", 32, { { 2, 1 }, { 1, 2 }, { 1, 4 }, { 1, 8 } }, 500, 32 },
+        Chain_case{ "B64FourBlocksAtQ", 64, { { 4, 1 }, { 3, 4 } }, 1000, 64 },
+        Chain_case{ "B64HalfCalls", 64, { { 2, 1 }, { 2, 2 }, { 2, 4 } }, 850, 32 },
+        Chain_case{ "B64OneAndAHalfCalls", 64, { { 2, 1 }, { 2, 2 }, { 2, 4 } }, 850, 96 },
+        Chain_case{ "B512SinglePartition", 512, { { 1, 1 } }, 512, 512 },
+        Chain_case{ "B512", 512, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 9000, 512 },
+        Chain_case{ "B512HalfCalls", 512, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 9000, 256 },
+        Chain_case{ "B512CallsOfThreeBlocks", 512, { { 2, 1 }, { 2, 2 }, { 3, 4 } }, 9000, 1536 }),
     [] (const auto& param_info) { return std::string (param_info.param.name); });
+
+// A stage at s = 0 with partitions longer than a block transforms a block's own samples, but its
+// output lags by N - B, so unfinished blocks take what the latest transform left on its pacing
+// blocks and a preview of the transform to come on its transform blocks.
+TEST (Convolution_stage, LongPartitionsAtNoInputDelayFollowAnyCallSizes)
+{
+    constexpr std::size_t block = 16;
+    constexpr std::size_t length = 4 * block;
+    const auto ir = test_support::randomSignal (3 * length, 30);
+    std::vector<float> delayed (length - block, 0.0f);
+    delayed.insert (delayed.end(), ir.begin(), ir.end());
+    const auto x = test_support::randomSignal (20 * length + 7, 31);
+
+    const std::vector<std::vector<std::size_t>> patterns{ { 1 },
+                                                          { block - 1 },
+                                                          { block + block / 2 },
+                                                          { 0, 3, block, 2 * block + 1 } };
+
+    for (const auto& pattern : patterns)
+    {
+        Stage stage (length, 0, block);
+        for (std::size_t p = 0; p < 3; ++p)
+            stage.add_partition (partition_of (std::vector<float> (
+                                     ir.begin() + static_cast<std::ptrdiff_t> (p * length),
+                                     ir.begin() + static_cast<std::ptrdiff_t> ((p + 1) * length))),
+                                 0);
+
+        const auto y = engine_test::run_in_pattern (
+            x,
+            pattern,
+            [&stage] (juce::AudioBuffer<float>& buffer)
+            {
+                juce::AudioBuffer<float> output (1, buffer.getNumSamples());
+                output.clear();
+                stage.process (buffer, 0, output, 0);
+                buffer.makeCopyOf (output);
+            });
+
+        EXPECT_LT (test_support::relativeError (y, test_support::directConvolution (x, delayed)),
+                   engine_test::single_precision_tolerance)
+            << "calls of " << pattern.front() << " samples first";
+    }
+}
 
 //==============================================================================
 // The multiply-accumulate work of partitions 1 ... P-1 is cut into bin ranges at every

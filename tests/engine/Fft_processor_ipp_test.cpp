@@ -135,6 +135,26 @@ TEST_P (Fft_lengths, InverseUndoesForward)
         EXPECT_NEAR (time[t], t < n / 2 ? x[t] : 0.0f, tolerance) << "sample " << t;
 }
 
+// The stage transforms into its own buffers; the results must be those of the returning calls.
+TEST_P (Fft_lengths, TransformsIntoCallerBuffersMatchTheReturningOnes)
+{
+    const auto n = GetParam();
+    Fft_processor_ipp fft (n);
+    const auto x = test_support::randomSignal (n, 14);
+    const std::complex<float> spare (7.0f, -3.0f);
+
+    Spectrum into (n / 2 + 2);
+    into.back() = spare;
+    fft.forward_into (x, into);
+    Spectrum expected_spectrum = fft.forward (x);
+    expected_spectrum.back() = spare;
+    EXPECT_EQ (into, expected_spectrum);
+
+    std::vector<float> time (n, 1.0f);
+    fft.inverse_into (into, time);
+    EXPECT_EQ (time, fft.inverse (into));
+}
+
 TEST_P (Fft_lengths, MissingBinsOfAShortSpectrumReadAsZero)
 {
     const auto n = GetParam();

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -239,6 +240,51 @@ void force_layout_example_costs (std::size_t block_size)
     }
 
     wisdom.set_mad_cost (tag, block_size, 1.0);
+}
+
+// Plug-in instances prepare on their own host threads: engines taking in impulse responses at
+// once share the resampled impulse responses, the plans and the transforms' plans.
+TEST (Intake, EnginesLoadingOnSeveralThreadsAtOnceConvolveExactly)
+{
+    constexpr int num_threads = 8;
+    constexpr double rate = 48000.0;
+    constexpr int block_size = 64;
+    const auto ir = engine_test::decaying_ir (ir_shape, 1, 4000, 60);
+    const auto other_ir = engine_test::decaying_ir (ir_shape, 1, 4000, 61);
+    test_support::force_costs (block_size, 2000, {});
+
+    const auto input = sparse_input (1, 94 * block_size, 62);
+    std::vector<juce::AudioBuffer<float>> outputs (num_threads);
+    std::vector<kestrix::Partition_plan> plans (num_threads);
+    std::vector<std::thread> threads;
+
+    for (int t = 0; t < num_threads; ++t)
+        threads.emplace_back (
+            [&, t]
+            {
+                Convolution_engine engine (rate, block_size);
+
+                // A model switch away and back, as an editor click makes it.
+                engine.load_impulse_response (ir, ir_rate, 1, 1.0f);
+                engine.load_impulse_response (other_ir, ir_rate, 1, 1.0f);
+                engine.load_impulse_response (ir, ir_rate, 1, 1.0f);
+
+                outputs[(std::size_t) t] = process_in_blocks (engine, input);
+                plans[(std::size_t) t] = engine.partition_plan();
+            });
+
+    for (auto& thread : threads)
+        thread.join();
+
+    const auto expected_ir = resampled (ir, rate);
+
+    for (int t = 0; t < num_threads; ++t)
+    {
+        EXPECT_LT (relative_error (outputs[(std::size_t) t], input, 0, expected_ir, 0), tolerance)
+            << "thread " << t;
+        EXPECT_EQ (plans[(std::size_t) t].levels.size(), plans.front().levels.size());
+        EXPECT_EQ (plans[(std::size_t) t].covered_length, plans.front().covered_length);
+    }
 }
 
 TEST (Intake, StagesFollowThePlannedLevels)

@@ -417,6 +417,28 @@ TEST (PartitionPlanner, RandomPlansAreValidCheapestAndRepeatable)
     }
 }
 
+// A model switch asks again for a plan it had before; the kept plan must be the one the
+// planner would make now, also after a cost has changed.
+TEST (PartitionPlanner, KeptPlansAreFreshPlansOfTheCurrentCosts)
+{
+    constexpr std::size_t block_size = 48;
+    constexpr std::size_t length = 4 * block_size;
+
+    uniform_is_cheaper.store (block_size);
+    const auto uniform = Partition_planer::plan (length, block_size);
+    EXPECT_TRUE (same_plan (uniform, Partition_planer::make_plan (length, block_size)));
+    EXPECT_TRUE (same_plan (Partition_planer::plan (length, block_size), uniform));
+    ASSERT_EQ (uniform.levels.size(), 1u);
+
+    doubling_is_cheaper.store (block_size);
+    const auto doubling = Partition_planer::plan (length, block_size);
+    EXPECT_TRUE (same_plan (doubling, Partition_planer::make_plan (length, block_size)));
+    EXPECT_EQ (doubling.levels.size(), 2u) << "a plan of the old costs was kept";
+
+    uniform_is_cheaper.store (block_size);
+    EXPECT_TRUE (same_plan (Partition_planer::plan (length, block_size), uniform));
+}
+
 TEST (PartitionPlanner, LongPartitionsArePricedOut)
 {
     // Transforms of 131072 points and more cost 1000000 ms, so with B = 8192 a level of two

@@ -2,6 +2,7 @@
 #include "StreamCapture.h"
 
 #include "engine/Convolution_engine.h"
+#include "engine/Resampled_ir_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -265,5 +266,74 @@ TEST (TaperFactor, SkewSetsTheShapeOfTheFade)
             previous = factor;
         }
     }
+}
+} // namespace
+
+namespace
+{
+using kestrix::Resampled_ir_cache;
+
+// A model switch back to an impulse response resamples nothing: the intake finds it in the
+// cache, and the cached samples are exactly what resampling makes.
+TEST (Resampled_ir_cache, SameSamplesAndRatesAreResampledOnce)
+{
+    const auto ir = engine_test::decaying_ir (ir_shape, 2, 3000, 40);
+    auto& cache = Resampled_ir_cache::instance();
+
+    StreamCapture log (std::clog);
+    const auto first = cache.get (ir, ir_rate, 44100.0);
+    const auto second = cache.get (ir, ir_rate, 44100.0);
+    const auto fresh = resample_impulse_response (ir, ir_rate, 44100.0);
+
+    EXPECT_EQ (first.get(), second.get());
+    ASSERT_EQ (first->getNumSamples(), fresh.getNumSamples());
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < fresh.getNumSamples(); ++i)
+            ASSERT_EQ (first->getSample (c, i), fresh.getSample (c, i)) << c << ", " << i;
+
+    const auto lines = log.lines();
+    ASSERT_EQ (lines.size(), 6u) << "every intake logs its gains, cached or not";
+    EXPECT_EQ (std::vector<std::string> (lines.begin(), lines.begin() + 2),
+               std::vector<std::string> (lines.begin() + 2, lines.begin() + 4));
+}
+
+TEST (Resampled_ir_cache, OtherSamplesOrRatesAreResampledAfresh)
+{
+    auto ir = engine_test::decaying_ir (ir_shape, 1, 2000, 41);
+    auto& cache = Resampled_ir_cache::instance();
+    StreamCapture log (std::clog);
+
+    const auto original = cache.get (ir, ir_rate, 48000.0);
+    const auto other_rate = cache.get (ir, ir_rate, 88200.0);
+    ir.setSample (0, 1999, ir.getSample (0, 1999) + 1.0e-3f);
+    const auto changed = cache.get (ir, ir_rate, 48000.0);
+
+    EXPECT_NE (other_rate.get(), original.get());
+    EXPECT_EQ (other_rate->getNumSamples(), 1837);
+    EXPECT_NE (changed.get(), original.get());
+
+    const auto fresh = resample_impulse_response (ir, ir_rate, 48000.0);
+    for (int i = 0; i < fresh.getNumSamples(); ++i)
+        ASSERT_EQ (changed->getSample (0, i), fresh.getSample (0, i)) << i;
+}
+
+TEST (Resampled_ir_cache, HoldsAtMostItsCapacityDroppingTheLeastRecentlyUsed)
+{
+    auto& cache = Resampled_ir_cache::instance();
+    StreamCapture log (std::clog);
+    const auto oldest_ir = engine_test::decaying_ir (ir_shape, 1, 500, 42);
+    const auto kept_ir = engine_test::decaying_ir (ir_shape, 1, 500, 43);
+    const auto oldest = cache.get (oldest_ir, ir_rate, 48000.0);
+    const auto kept = cache.get (kept_ir, ir_rate, 48000.0);
+
+    for (unsigned seed = 0; seed + 1 < Resampled_ir_cache::capacity; ++seed)
+    {
+        cache.get (engine_test::decaying_ir (ir_shape, 1, 500, 100 + seed), ir_rate, 48000.0);
+        EXPECT_EQ (cache.get (kept_ir, ir_rate, 48000.0).get(), kept.get()) << "used lately";
+    }
+
+    EXPECT_EQ (cache.size(), Resampled_ir_cache::capacity);
+    EXPECT_NE (cache.get (oldest_ir, ir_rate, 48000.0).get(), oldest.get());
+    EXPECT_EQ (cache.size(), Resampled_ir_cache::capacity);
 }
 } // namespace
