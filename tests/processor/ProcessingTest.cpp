@@ -119,7 +119,7 @@ TEST_P (ProcessedOutput, IsTheGainTimesTheConvolutionWithTheResampledIr)
     const auto h = resampledIr ("WRN_Natural_Bass_Full_Range_wav", rate);
     ASSERT_EQ (processor.getConvolutionEngine()->ir_length(), h.size());
 
-    // Whole blocks only: a shorter last call is handed out one block later, as by any host.
+    // Whole blocks that run a few thousand samples past the impulse response, so its tail is in.
     const auto blocks = (h.size() + 4000) / (std::size_t) blockSize + 1;
     const auto input = test_support::sparseTestSignal (blocks * (std::size_t) blockSize, 7);
     const auto output = run (input, blockSize);
