@@ -70,6 +70,10 @@ TEST (Vst2WithoutSpeakerArrangement, AnnouncesStereoAndCorrectsAStereoTrack)
     EXPECT_EQ (effect->numInputs, 2);
     EXPECT_EQ (effect->numOutputs, 2);
 
+    // The correction rings on after its input ends: a host must not stop calling the plug-in
+    // when the input falls silent.
+    EXPECT_EQ (effect->flags & effFlagsNoSoundInStop, 0);
+
     constexpr double rate = 48000.0;
     constexpr int blockSize = 512;
     host.dispatch (effOpen);
