@@ -18,43 +18,16 @@ const juce::Identifier bassModelKey ("bassModel");
 // damaged project and would only cost the parser time and memory.
 constexpr int largestStateBlock = 8192;
 
-// The block is one flat object. The framework's JSON parser recurses once per level, so a block
-// of many thousands of brackets would overflow the calling thread's stack.
-constexpr int deepestNesting = 16;
+// The block is one flat object. The framework's JSON parser recurses once per nested array or
+// object, and a host may restore state on a thread with a small stack. Every level opens with a
+// '[' or '{' byte, whether the text is UTF-8 or UTF-16, so their count bounds the depth whatever
+// the quoting; a real block has one.
+constexpr int mostOpeningBrackets = 64;
 
-/** Whether the JSON text nests arrays and objects deeper than `limit`; brackets inside strings
-    do not count. The text need not be valid JSON. */
-bool nestsDeeperThan (const char* text, int size, int limit)
+int openingBrackets (const char* text, int size)
 {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-
-    for (int i = 0; i < size; ++i)
-    {
-        const auto c = text[i];
-
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > limit)
-                return true;
-        }
-        else if (c == ']' || c == '}')
-            depth = std::max (0, depth - 1);
-    }
-
-    return false;
+    return static_cast<int> (
+        std::count_if (text, text + size, [] (char c) { return c == '[' || c == '{'; }));
 }
 
 /** Whether a block may be handed to the JSON parser; writes why not on standard error. */
@@ -67,10 +40,10 @@ bool isSafeToParse (const void* data, int sizeInBytes)
         return false;
     }
 
-    if (nestsDeeperThan (static_cast<const char*> (data), sizeInBytes, deepestNesting))
+    if (openingBrackets (static_cast<const char*> (data), sizeInBytes) > mostOpeningBrackets)
     {
-        std::cerr << "setStateInformation: ignoring a state block nested more than "
-                  << deepestNesting << " levels deep" << std::endl;
+        std::cerr << "setStateInformation: ignoring a state block that opens more than "
+                  << mostOpeningBrackets << " arrays or objects" << std::endl;
         return false;
     }
 

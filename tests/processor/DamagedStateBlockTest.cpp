@@ -136,6 +136,16 @@ INSTANTIATE_TEST_SUITE_P (
                      },
                      before,
                      true },
+        // Within the size bound, and hidden from a count that follows the quoting: the parser
+        // also takes single-quoted strings, in which a double quote is a plain character.
+        DamagedCase{ "nestingBehindMixedQuotes",
+                     [] { return R"(['"',)" + repeated ("[", 5000); },
+                     before,
+                     true },
+        DamagedCase{ "nestingBehindBracketsInStrings",
+                     [] { return repeated (R"([ "]]]]",)", 800); },
+                     before,
+                     true },
         DamagedCase{
             "hugeString",
             [] { return R"({"speakerModel": ")" + std::string (16 * 1024 * 1024, 'C') + R"("})"; },
