@@ -140,9 +140,9 @@ constexpr auto hostPatience = std::chrono::seconds (10);
 
 void runMessageLoopUntil (const std::function<bool()>& condition)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+    const auto deadline = std::chrono::steady_clock::now() + hostPatience;
 
-    while (! condition() && juce::Time::getMillisecondCounter() < deadline)
+    while (! condition() && std::chrono::steady_clock::now() < deadline)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 }
 
