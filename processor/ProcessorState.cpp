@@ -30,6 +30,27 @@ int openingBrackets (const char* text, int size)
         std::count_if (text, text + size, [] (char c) { return c == '[' || c == '{'; }));
 }
 
+// The framework's JSON parser accumulates an integer's digits in 64 bits without checking for
+// overflow, which more than 18 digits in a row would cause. Zero bytes do not break a run, so
+// that UTF-16 text is measured as the parser will read it.
+constexpr int mostDigitsInARow = 18;
+
+int longestDigitRun (const char* text, int size)
+{
+    int longest = 0;
+    int run = 0;
+
+    for (int i = 0; i < size; ++i)
+    {
+        if (text[i] >= '0' && text[i] <= '9')
+            longest = std::max (longest, ++run);
+        else if (text[i] != '\0')
+            run = 0;
+    }
+
+    return longest;
+}
+
 /** Whether a block may be handed to the JSON parser; writes why not on standard error. */
 bool isSafeToParse (const void* data, int sizeInBytes)
 {
@@ -44,6 +65,13 @@ bool isSafeToParse (const void* data, int sizeInBytes)
     {
         std::cerr << "setStateInformation: ignoring a state block that opens more than "
                   << mostOpeningBrackets << " arrays or objects" << std::endl;
+        return false;
+    }
+
+    if (longestDigitRun (static_cast<const char*> (data), sizeInBytes) > mostDigitsInARow)
+    {
+        std::cerr << "setStateInformation: ignoring a state block with more than "
+                  << mostDigitsInARow << " digits in a row" << std::endl;
         return false;
     }
 

@@ -34,6 +34,20 @@ std::string randomBytes (std::size_t length, unsigned seed)
     return bytes;
 }
 
+/** ASCII text as UTF-16 little-endian with its byte order mark, which the parser also reads. */
+std::string utf16 (const std::string& ascii)
+{
+    std::string bytes ("\xff\xfe");
+
+    for (auto c : ascii)
+    {
+        bytes += c;
+        bytes += '\0';
+    }
+
+    return bytes;
+}
+
 /** The settings a case expects afterwards; `unchanged` for a block that must change nothing. */
 struct Settings
 {
@@ -202,8 +216,17 @@ INSTANTIATE_TEST_SUITE_P (
                      [] { return R"({"hardBypass": -1e309})"; },
                      withBypass (true),
                      false },
+        // The parser would overflow its 64-bit accumulator on so many digits.
         DamagedCase{ "bypassAsLongNumber",
                      [] { return R"({"hardBypass": )" + repeated ("9", 400) + "}"; },
+                     before,
+                     true },
+        DamagedCase{ "longNumberInUtf16",
+                     [] { return utf16 (R"({"hardBypass": 99999999999999999999})"); },
+                     before,
+                     true },
+        DamagedCase{ "eighteenDigits",
+                     [] { return R"({"hardBypass": 999999999999999999})"; },
                      withBypass (true),
                      false }),
     [] (const auto& testParam) { return std::string (testParam.param.name); });
