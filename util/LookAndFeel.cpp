@@ -6,10 +6,6 @@
 
 namespace ux
 {
-std::atomic<LookAndFeel*> LookAndFeel::_singletonInstance{ nullptr };
-juce::CriticalSection LookAndFeel::_singletonLock;
-bool LookAndFeel::_singletonCreating = false;
-
 namespace
 {
 constexpr int tooltipDelayMs = 700;
@@ -79,39 +75,6 @@ void LookAndFeel::setOwnColours()
     setColour (windowButtonLayer2ColourId, juce::Colour (windowButtonLayer2));
     setColour (windowButtonLayer3ColourId, juce::Colour (windowButtonLayer3));
     setColour (windowButtonSymbolColourId, juce::Colour (windowButtonSymbol));
-}
-
-LookAndFeel* LookAndFeel::getInstance()
-{
-    if (auto* instance = _singletonInstance.load (std::memory_order_acquire))
-        return instance;
-
-    const juce::ScopedLock lock (_singletonLock);
-
-    if (_singletonInstance.load (std::memory_order_acquire) == nullptr && ! _singletonCreating)
-    {
-        LookAndFeel* created = nullptr;
-
-        {
-            // A call from inside the constructor finds the flag set and gets null instead of
-            // recursing into a second object.
-            const juce::ScopedValueSetter<bool> creating (_singletonCreating, true);
-            created = new LookAndFeel();
-        }
-
-        _singletonInstance.store (created, std::memory_order_release);
-    }
-
-    return _singletonInstance.load (std::memory_order_acquire);
-}
-
-void LookAndFeel::clearSingletonInstance() noexcept
-{
-    auto* expected = this;
-    _singletonInstance.compare_exchange_strong (expected,
-                                                nullptr,
-                                                std::memory_order_acq_rel,
-                                                std::memory_order_acquire);
 }
 
 juce::Typeface::Ptr LookAndFeel::getTypefaceForFont (const juce::Font&)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "util/OwnColourIds.h"
+#include "util/Singleton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <atomic>
 #include <map>
 #include <memory>
 
@@ -19,7 +19,9 @@ namespace ux
     Message thread only: every drawing and font method runs while components paint, and the knob
     shadow cache has no lock of its own. The singleton lock guards only the instance's creation.
 */
-class LookAndFeel : public juce::LookAndFeel_V3, public juce::DeletedAtShutdown
+class LookAndFeel : public juce::LookAndFeel_V3,
+                    public juce::DeletedAtShutdown,
+                    public Singleton<LookAndFeel>
 {
 public:
     struct KnobShapes;
@@ -31,12 +33,6 @@ public:
 
     LookAndFeel();
     ~LookAndFeel() override;
-
-    /** The shared instance, created by the first call. */
-    static LookAndFeel* getInstance();
-
-    /** Forgets the shared instance if it is this object. */
-    void clearSingletonInstance() noexcept;
 
     /** A font whose style follows its height: regular below 20, thin below 50, ultra light above.
      */
@@ -181,12 +177,6 @@ private:
     juce::DrawablePath folderImage;
     juce::DrawablePath documentImage;
     juce::TooltipWindow tooltipWindow;
-
-    // Read without the lock by getInstance(), so it is published with release ordering only
-    // once the object is completely built.
-    static std::atomic<LookAndFeel*> _singletonInstance;
-    static juce::CriticalSection _singletonLock;
-    static bool _singletonCreating;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel)
 };
