@@ -216,7 +216,10 @@ Ipp8u* ippsMalloc_8u (int length)
 
 void ippsFree (void* block) { std::free (block); }
 
-#if defined(__GNUC__) && defined(__x86_64__)
+// ThreadSanitizer instruments the load-time resolver that GCC generates for the clones (no
+// attribute keeps it out), and the resolver runs before the sanitizer's runtime is up: such a
+// build takes the default variant, which gives the same results.
+#if defined(__GNUC__) && defined(__x86_64__) && ! defined(__SANITIZE_THREAD__)
     // One build for every x86-64 CPU, with an AVX2 variant picked at load time where the CPU
     // has it. Neither variant may fuse the multiply and the add, so both give identical results.
     #define KESTRIX_VECTOR_CLONES __attribute__ ((target_clones ("avx2", "default")))
