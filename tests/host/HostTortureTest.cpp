@@ -388,6 +388,8 @@ TEST_P (HostTorture, SixteenInstancesPrepareAndProcessAtOnce)
     std::vector<juce::AudioBuffer<float>> outputs (instances);
     std::vector<std::thread> threads;
 
+    std::atomic<int> finished{ 0 };
+
     // Each instance on its own thread, as hosts that prepare and render tracks in parallel do:
     // they meet in the shared cost store and FFT plans.
     for (int i = 0; i < instances; ++i)
@@ -397,7 +399,13 @@ TEST_P (HostTorture, SixteenInstancesPrepareAndProcessAtOnce)
                 prepare (*loaded[(size_t) i], 2, defaultRate, defaultBlock);
                 outputs[(size_t) i] = test_support::onEveryChannel (x);
                 processInCalls (*loaded[(size_t) i], outputs[(size_t) i], { defaultBlock });
+                ++finished;
             });
+
+    // JUCE's VST 3 hosting prepares under the message-manager lock, so the message thread
+    // keeps running meanwhile, as a host's does.
+    while (finished < instances)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 
     for (auto& thread : threads)
         thread.join();
