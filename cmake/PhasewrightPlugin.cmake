@@ -26,6 +26,10 @@ juce_add_plugin(Phasewright
     VST2_CATEGORY kPlugCategEffect
     DESCRIPTION "Phase correction for studio loudspeakers")
 
+# JUCE's VST 3 wrapper with the bounds checks it lacks for damaged projects and faulty hosts.
+include(PatchedVst3Wrapper)
+phasewright_use_patched_vst3_wrapper()
+
 # Hosts look for the VST 2.4 plug-in under its product name, without the "lib" prefix.
 set_target_properties(Phasewright_VST PROPERTIES PREFIX "")
 

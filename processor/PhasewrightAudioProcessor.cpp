@@ -14,6 +14,13 @@ const float outputGain = juce::Decibels::decibelsToGain (-9.0f);
 
 // The impulse responses are used as they are, without a fade at their end.
 constexpr float noTaper = 1.0f;
+
+// JUCE's VST 2.4 wrapper announces the largest channel count the processor accepts, and hosts
+// that never negotiate a speaker arrangement wire exactly that many channels; beyond stereo,
+// such a host connects a stereo track to outputs it never reads.
+constexpr int largestVst2ChannelCount = 2;
+
+const char* const defaultProgramName = "Default";
 } // namespace
 
 PhasewrightAudioProcessor::PhasewrightAudioProcessor()
@@ -31,6 +38,7 @@ void PhasewrightAudioProcessor::prepareToPlay (double sampleRate,
                                                int maximumExpectedSamplesPerBlock)
 {
     const juce::ScopedLock lock (processLock);
+    preparedOnce = true;
 
     // A host must never see an exception: an allocation failure while the planner measures its
     // costs, for instance, ends as a failed load that leaves the audio untouched.
@@ -79,22 +87,32 @@ void PhasewrightAudioProcessor::prepareEngine (double sampleRate, int samplesPer
                                                   noTaper);
 
     dryDelay.setDelay (convolutionEngine->ir_length() >> 1);
+
+    // Every output sample depends on up to a whole impulse response of earlier input.
+    const auto rate = convolutionEngine->sample_rate();
+    tailSeconds = rate > 0.0 ? static_cast<double> (convolutionEngine->ir_length()) / rate : 0.0;
 }
 
 void PhasewrightAudioProcessor::failLoad()
 {
     convolutionEngine.reset();
     dryDelay.setDelay (0);
+    tailSeconds = 0.0;
 }
 
 void PhasewrightAudioProcessor::releaseResources()
 {
     const juce::ScopedLock lock (processLock);
     convolutionEngine.reset();
+    tailSeconds = 0.0;
 }
 
 void PhasewrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    // Neither the hosts nor the framework's wrappers flush denormals; a decaying input or the
+    // tail of the convolution would otherwise cost many times the normal processing time.
+    const juce::ScopedNoDenormals noDenormals;
+
     const auto outputChannels = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
 
     for (auto channel = getTotalNumInputChannels(); channel < outputChannels; ++channel)
@@ -146,7 +164,14 @@ void PhasewrightAudioProcessor::reloadImpulseResponse()
     prepareToPlay (getSampleRate(), getBlockSize());
 }
 
-double PhasewrightAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+// JUCE's VST 2.4 wrapper asks once, before any preparation, and tells hosts that a plug-in
+// without a tail falls silent with its input; such hosts stop calling it when the input stops.
+// Until the first preparation the answer is therefore the chosen impulse response's length,
+// which is the same length in seconds at every rate.
+double PhasewrightAudioProcessor::getTailLengthSeconds() const
+{
+    return preparedOnce.load() ? tailSeconds.load() : durationOfChosenIR();
+}
 
 bool PhasewrightAudioProcessor::acceptsMidi() const { return false; }
 
@@ -167,14 +192,22 @@ int PhasewrightAudioProcessor::getCurrentProgram() { return 0; }
 
 void PhasewrightAudioProcessor::setCurrentProgram (int) {}
 
-const juce::String PhasewrightAudioProcessor::getProgramName (int) { return {}; }
+// Validators and hosts list the one program by its name; an empty one reads as a fault.
+const juce::String PhasewrightAudioProcessor::getProgramName (int index)
+{
+    return index == 0 ? juce::String (defaultProgramName) : juce::String();
+}
 
 void PhasewrightAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 bool PhasewrightAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
-    return layouts.getMainOutputChannelSet() == layouts.getMainInputChannelSet()
-           && layouts.getMainInputChannels() > 0;
+    const auto channels = layouts.getMainInputChannels();
+
+    if (layouts.getMainOutputChannelSet() != layouts.getMainInputChannelSet() || channels <= 0)
+        return false;
+
+    return wrapperType != wrapperType_VST || channels <= largestVst2ChannelCount;
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new PhasewrightAudioProcessor(); }

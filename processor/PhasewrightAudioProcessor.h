@@ -3,6 +3,7 @@
 #include "editor/LookAndFeel.h"
 #include "engine/Convolution_engine.h"
 #include "processor/DelayBank.h"
+#include "processor/EditorRefresher.h"
 #include "processor/ImpulseResponse.h"
 #include "processor/ModelEnumerations.h"
 
@@ -21,7 +22,8 @@
 
     processLock is held for the whole of prepareToPlay, releaseResources and processBlock, so the
     engine and the delay lines are never used by two threads at once; irNameLock is taken only
-    inside it. No operation lets an exception reach the host.
+    inside it. No operation lets an exception reach the host, and none waits for the message
+    thread: an open editor is refreshed there asynchronously.
 */
 class PhasewrightAudioProcessor : public juce::AudioProcessor
 {
@@ -81,7 +83,9 @@ private:
     void prepareEngine (double sampleRate, int samplesPerBlock);
     void failLoad();
     void composeBlock (juce::AudioBuffer<float>& block, bool enabled);
-    void refreshEditor();
+    void applyState (const juce::var& state);
+    juce::String nameOfChosenIR() const;
+    double durationOfChosenIR() const;
 
     juce::CriticalSection irNameLock;
     juce::String currentIRName;
@@ -94,6 +98,13 @@ private:
     // thread allocates only when a block is larger than any before it.
     juce::AudioBuffer<float> wet;
     juce::AudioBuffer<float> dry;
+
+    // The loaded impulse response's length in seconds, for hosts asking from any thread; until
+    // the first preparation, the tail is that of the impulse response the settings choose.
+    std::atomic<double> tailSeconds{ 0.0 };
+    std::atomic<bool> preparedOnce{ false };
+
+    EditorRefresher editorRefresher{ *this };
 
     // Every processor of the loaded module shares one editor look and feel; it is the last member
     // so that it is taken after everything else is set up and released first.

@@ -1,9 +1,10 @@
 // The state block: the processor's five settings as one line of JSON, all that a host keeps.
 
-#include "editor/PluginEditor.h"
 #include "processor/PhasewrightAudioProcessor.h"
 
+#include <algorithm>
 #include <iostream>
+#include <tuple>
 
 namespace
 {
@@ -12,6 +13,42 @@ const juce::Identifier processingEnabledKey ("processingEnabled");
 const juce::Identifier phaseModelKey ("phaseModel");
 const juce::Identifier speakerModelKey ("speakerModel");
 const juce::Identifier bassModelKey ("bassModel");
+
+// The block holds five short settings in about 130 bytes; anything far larger comes from a
+// damaged project and would only cost the parser time and memory.
+constexpr int largestStateBlock = 8192;
+
+// The block is one flat object. The framework's JSON parser recurses once per nested array or
+// object, and a host may restore state on a thread with a small stack. Every level opens with a
+// '[' or '{' byte, whether the text is UTF-8 or UTF-16, so their count bounds the depth whatever
+// the quoting; a real block has one.
+constexpr int mostOpeningBrackets = 64;
+
+int openingBrackets (const char* text, int size)
+{
+    return static_cast<int> (
+        std::count_if (text, text + size, [] (char c) { return c == '[' || c == '{'; }));
+}
+
+/** Whether a block may be handed to the JSON parser; writes why not on standard error. */
+bool isSafeToParse (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes > largestStateBlock)
+    {
+        std::cerr << "setStateInformation: ignoring a state block of " << sizeInBytes
+                  << " bytes (at most " << largestStateBlock << " expected)" << std::endl;
+        return false;
+    }
+
+    if (openingBrackets (static_cast<const char*> (data), sizeInBytes) > mostOpeningBrackets)
+    {
+        std::cerr << "setStateInformation: ignoring a state block that opens more than "
+                  << mostOpeningBrackets << " arrays or objects" << std::endl;
+        return false;
+    }
+
+    return true;
+}
 
 template <typename Model>
 juce::String textOf (const std::atomic<std::int32_t>& field)
@@ -48,7 +85,7 @@ void PhasewrightAudioProcessor::getStateInformation (juce::MemoryBlock& destData
 
 void PhasewrightAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    if (data == nullptr || sizeInBytes <= 0 || ! isSafeToParse (data, sizeInBytes))
         return;
 
     juce::MemoryInputStream stream (data, static_cast<std::size_t> (sizeInBytes), false);
@@ -57,6 +94,15 @@ void PhasewrightAudioProcessor::setStateInformation (const void* data, int sizeI
     if (! state.isObject() && ! state.isArray())
         return;
 
+    applyState (state);
+    editorRefresher.request();
+}
+
+void PhasewrightAudioProcessor::applyState (const juce::var& state)
+{
+    const auto modelsBefore =
+        std::make_tuple (phaseModel.load(), speakerModel.load(), bassModel.load());
+
     hardBypass = static_cast<bool> (state.getProperty (hardBypassKey, hardBypass.load()));
     processingEnabled =
         static_cast<bool> (state.getProperty (processingEnabledKey, processingEnabled.load()));
@@ -64,34 +110,12 @@ void PhasewrightAudioProcessor::setStateInformation (const void* data, int sizeI
     readModel<SpeakerModel> (state, speakerModelKey, speakerModel);
     readModel<BassModel> (state, bassModelKey, bassModel);
 
-    if (getSampleRate() > 0.0 && getBlockSize() > 0)
+    // Preparing again rebuilds the convolution with an empty history, a dropout of the whole
+    // impulse response's length; hosts re-send the state they have just read, so only a block
+    // that names another impulse response may cause it.
+    const auto modelsAfter =
+        std::make_tuple (phaseModel.load(), speakerModel.load(), bassModel.load());
+
+    if (modelsAfter != modelsBefore && getSampleRate() > 0.0 && getBlockSize() > 0)
         prepareToPlay (getSampleRate(), getBlockSize());
-
-    refreshEditor();
-}
-
-void PhasewrightAudioProcessor::refreshEditor()
-{
-    if (juce::MessageManager::existsAndIsCurrentThread())
-    {
-        if (auto* editor = dynamic_cast<PluginEditor*> (getActiveEditor()))
-            editor->updateFromProcessor();
-
-        return;
-    }
-
-    // Without an open editor the message thread is left alone, so a host that restores state
-    // on a worker while its message thread waits for that worker cannot deadlock here.
-    if (getActiveEditor() == nullptr)
-        return;
-
-    const juce::MessageManagerLock lock;
-
-    if (! lock.lockWasGained())
-        return;
-
-    // The message thread may have closed the editor while this thread waited for the lock;
-    // only under the lock does the pointer stay valid.
-    if (auto* editor = dynamic_cast<PluginEditor*> (getActiveEditor()))
-        editor->updateFromProcessor();
 }

@@ -44,19 +44,26 @@ TEST_P (Deliverables, LoadWithTheirIdentity)
     EXPECT_EQ (report.numOutputChannels, 2);
     EXPECT_FALSE (report.acceptsMidi);
     EXPECT_FALSE (report.producesMidi);
-    EXPECT_EQ (report.tailSeconds, 0.0);
+    // The tail is the impulse response's length (see HostQueriesTest).
+    EXPECT_GT (report.tailSeconds, 0.0);
     EXPECT_EQ (report.latencySamples, 0);
     EXPECT_TRUE (report.hasEditor);
 
     for (const auto& name : report.programNames)
-        EXPECT_TRUE (name.isEmpty());
+        EXPECT_EQ (name, "Default");
 }
 
+// VST 2.4 hosts that never negotiate a speaker arrangement wire the largest channel count the
+// plug-in accepts, so the VST 2.4 plug-in stops at stereo.
 TEST_P (Deliverables, AcceptMatchingLayoutsOnly)
 {
+    const auto isVst2 = juce::String (GetParam().format) == vst2.format;
     EXPECT_EQ (report.acceptedLayouts,
-               juce::StringArray ({ "mono/mono", "stereo/stereo", "5.1/5.1" }));
-    EXPECT_EQ (report.refusedLayouts, juce::StringArray ({ "stereo/mono" }));
+               isVst2 ? juce::StringArray ({ "mono/mono", "stereo/stereo" })
+                      : juce::StringArray ({ "mono/mono", "stereo/stereo", "5.1/5.1" }));
+    EXPECT_EQ (report.refusedLayouts,
+               isVst2 ? juce::StringArray ({ "5.1/5.1", "stereo/mono" })
+                      : juce::StringArray ({ "stereo/mono" }));
 }
 
 INSTANTIATE_TEST_SUITE_P (Both,

@@ -16,7 +16,6 @@ protected:
 TEST_F (ProcessorBasics, ReportsItsFixedAnswers)
 {
     EXPECT_EQ (processor.getName(), "Zelk Phasewright");
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_TRUE (processor.hasEditor());
@@ -34,19 +33,19 @@ TEST_F (ProcessorBasics, HasOneStereoInputAndOneStereoOutputBus)
     EXPECT_EQ (processor.getMainBusNumOutputChannels(), 2);
 }
 
-TEST_F (ProcessorBasics, HasOneUnnamedProgramThatCannotChange)
+TEST_F (ProcessorBasics, HasOneProgramThatCannotChange)
 {
     EXPECT_EQ (processor.getNumPrograms(), 1);
 
     for (auto index : { 0, 5, -1 })
     {
-        EXPECT_TRUE (processor.getProgramName (index).isEmpty());
+        EXPECT_EQ (processor.getProgramName (index), index == 0 ? "Default" : "");
         processor.setCurrentProgram (index);
         processor.changeProgramName (index, "renamed");
         EXPECT_EQ (processor.getCurrentProgram(), 0);
     }
 
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "Default");
 }
 
 TEST_F (ProcessorBasics, StartsWithTheDefaultSettings)

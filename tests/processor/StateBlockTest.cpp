@@ -1,8 +1,5 @@
 #include "ProcessorFixture.h"
 
-#include <atomic>
-#include <thread>
-
 namespace
 {
 using namespace processor_test;
@@ -140,42 +137,6 @@ INSTANTIATE_TEST_SUITE_P (
                      0 }),
     [] (const auto& testParam) { return std::string (testParam.param.name); });
 
-TEST_F (StateBlock, RestoreOnAnotherThreadWaitsForTheMessageThreadAndSkipsAClosedEditor)
-{
-    // Here the test's thread is the message thread; the restore runs on a host worker while an
-    // editor is open, and in one case the editor is closed while the worker waits for the
-    // message thread's lock: it must then not be touched.
-    for (const auto closeWhileWaiting : { false, true })
-    {
-        processor.speakerModel = WRN;
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-        ASSERT_NE (editor, nullptr);
-
-        std::atomic<bool> done{ false };
-        std::thread worker (
-            [&]
-            {
-                restore (processor, R"({"speakerModel": "CRN"})");
-                done = true;
-            });
-
-        // The settings are written before the editor is refreshed.
-        while (processor.speakerModel.load() != CRN)
-            std::this_thread::yield();
-
-        if (closeWhileWaiting)
-            editor.reset();
-
-        while (! done)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-
-        worker.join();
-        EXPECT_EQ (processor.speakerModel.load(), CRN);
-        EXPECT_EQ (processor.getActiveEditor(), editor.get());
-        editor.reset();
-    }
-}
-
 TEST_F (StateBlock, NullOrEmptyDataChangesNothing)
 {
     processor.speakerModel = CRN;
@@ -193,7 +154,8 @@ TEST_F (StateBlock, BeforePreparationSetsTheFieldsAndLoadsNothing)
     EXPECT_EQ (log.text().find ("loaded IR"), std::string::npos);
 }
 
-TEST_F (StateBlock, AfterPreparationAnObjectOrArrayReloadsTheIrButOtherBlocksDoNot)
+// Loading again would restart the convolution with an empty history.
+TEST_F (StateBlock, AfterPreparationOnlyAnotherModelReloadsTheIr)
 {
     prepare (48000.0, 512);
 
@@ -204,9 +166,12 @@ TEST_F (StateBlock, AfterPreparationAnObjectOrArrayReloadsTheIrButOtherBlocksDoN
     };
 
     for (const auto& c :
-         { Case{ "{}", true },
-           Case{ "[]", true },
+         { Case{ "{}", false },
+           Case{ "[]", false },
+           Case{ R"({"speakerModel": "WRN", "hardBypass": true})", false },
            Case{ R"({"speakerModel": "FNC", "phaseModel": "Minimum_Phase"})", true },
+           Case{ R"({"speakerModel": "FNC", "phaseModel": "Minimum_Phase"})", false },
+           Case{ R"({"bassModel": "Linear"})", true },
            Case{ "true", false },
            Case{ "", false } })
     {
@@ -215,6 +180,7 @@ TEST_F (StateBlock, AfterPreparationAnObjectOrArrayReloadsTheIrButOtherBlocksDoN
         EXPECT_EQ (log.text().find ("loaded IR") != std::string::npos, c.reloads) << c.text;
     }
 
-    EXPECT_EQ (processor.getConvolutionEngine()->ir_length(), 1000u);
+    EXPECT_EQ (processor.getConvolutionEngine()->ir_length(),
+               resampledIr (irName (FNC, Linear, Minimum_Phase), 48000.0).size());
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/phasewright-host/PluginHost.h"
 
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
 #include <pluginterfaces/vst2.x/aeffectx.h>
 #include <pluginterfaces/vst2.x/vstfxstore.h>
 
@@ -206,6 +208,49 @@ void processInBlocks (juce::AudioPluginInstance& instance,
         for (int c = 0; c < channels; ++c)
             audio.copyFrom (c, start, block, c, 0, n);
     }
+}
+
+juce::StringArray vst3ProgramListNames (juce::AudioPluginInstance& instance)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override
+        {
+            component = client.getIComponentPtr();
+        }
+
+        Steinberg::Vst::IComponent* component = nullptr;
+    };
+
+    Visitor visitor;
+    instance.getExtensions (visitor);
+    juce::StringArray names;
+    Steinberg::Vst::IUnitInfo* units = nullptr;
+
+    if (visitor.component == nullptr
+        || visitor.component->queryInterface (Steinberg::Vst::IUnitInfo::iid, (void**) &units)
+               != Steinberg::kResultOk
+        || units == nullptr)
+        return names;
+
+    for (Steinberg::int32 list = 0; list < units->getProgramListCount(); ++list)
+    {
+        Steinberg::Vst::ProgramListInfo info{};
+
+        if (units->getProgramListInfo (list, info) != Steinberg::kResultOk)
+            continue;
+
+        for (Steinberg::int32 program = 0; program < info.programCount; ++program)
+        {
+            Steinberg::Vst::String128 name{};
+            units->getProgramName (info.id, program, name);
+            names.add (juce::String (juce::CharPointer_UTF16 (
+                reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (name))));
+        }
+    }
+
+    units->release();
+    return names;
 }
 
 AEffect* vst2Effect (juce::AudioPluginInstance& instance)

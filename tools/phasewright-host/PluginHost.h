@@ -83,6 +83,10 @@ struct NamedLayout
     out. */
 std::vector<NamedLayout> probedLayouts();
 
+/** The names in a VST 3 plug-in's program lists, read through its unit information as
+    validators and hosts read them; empty for any other format. */
+juce::StringArray vst3ProgramListNames (juce::AudioPluginInstance& instance);
+
 /** The VST 2.4 effect behind an instance, or null for any other format. */
 AEffect* vst2Effect (juce::AudioPluginInstance& instance);
 
