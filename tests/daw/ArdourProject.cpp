@@ -20,7 +20,7 @@ const juce::String channelsMarker = "PHASEWRIGHT-CHANNELS";
 // A run takes a few seconds; Ardour's export now and then hangs instead of finishing.
 constexpr int ardourTimeoutMs = 60 * 1000;
 constexpr int exportTimeoutMs = 30 * 1000;
-constexpr int exportAttempts = 3;
+constexpr int exportAttempts = 4;
 constexpr int ardourAttempts = 3;
 
 // Ardour 7.2 and later keep timeline positions in "superclock" ticks of this rate, written
