@@ -15,6 +15,14 @@ constexpr int openingSettleMs = 500;
 // Long enough for a restored state to reach an open editor and be painted.
 constexpr int restoreSettleMs = 500;
 
+// Clicks reach the plug-in through the X server and its message loop, and a model change then
+// loads an impulse response: on a slow machine (or a sanitizer build) that can take longer than
+// any fixed pause. After the clicks the session waits for the state block to change, up to this
+// long, and then gives the second preparation of a radio-group change time to finish.
+constexpr int clickTimeoutMs = 10000;
+constexpr int clickPollMs = 50;
+constexpr int clickSettleMs = 300;
+
 constexpr int stereo = 2;
 
 juce::MemoryBlock blockOf (const juce::String& text)
@@ -33,6 +41,17 @@ bool parsePoint (const juce::String& text, juce::Point<int>& point)
 
     point = { parts[0].trim().getIntValue(), parts[1].trim().getIntValue() };
     return true;
+}
+
+void waitForStateChange (juce::AudioPluginInstance& instance,
+                         EditorWindow& window,
+                         const juce::MemoryBlock& before)
+{
+    for (int waited = 0; waited < clickTimeoutMs && getPluginState (instance) == before;
+         waited += clickPollMs)
+        window.settle (clickPollMs);
+
+    window.settle (clickSettleMs);
 }
 } // namespace
 
@@ -55,8 +74,13 @@ EditorSessionResult runEditorSession (juce::AudioPluginInstance& instance,
             window.waitUntilPainted (openingTimeoutMs);
             window.settle (openingSettleMs);
 
+            const auto beforeClicks = getPluginState (instance);
+
             for (const auto& click : options.clicks)
                 window.clickAt (click);
+
+            if (! options.clicks.isEmpty())
+                waitForStateChange (instance, window, beforeClicks);
 
             if (options.restore.isNotEmpty())
             {
