@@ -3,6 +3,7 @@
 #include "engine/Fft_processor_ipp.h"
 #include "engine/Partition_planner.h"
 
+#include <atomic>
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>
 #include <boost/serialization/map.hpp>
@@ -221,7 +222,8 @@ double measure_cmad (std::size_t n)
         });
 }
 
-volatile float mad_result_sink = 0.0f;
+// Measurements run on several threads at once (every instance prepares on its own host thread).
+std::atomic<float> mad_result_sink{ 0.0f };
 
 double measure_mad (std::size_t n)
 {
@@ -237,7 +239,7 @@ double measure_mad (std::size_t n)
         });
 
     // Reading the results keeps the optimiser from discarding the timed loop.
-    mad_result_sink = std::accumulate (y.begin(), y.end(), 0.0f);
+    mad_result_sink.store (std::accumulate (y.begin(), y.end(), 0.0f), std::memory_order_relaxed);
     return ms;
 }
 } // namespace
