@@ -12,8 +12,10 @@ namespace
 constexpr int openingTimeoutMs = 10000;
 constexpr int openingSettleMs = 500;
 
-// Long enough for a restored state to reach an open editor and be painted.
+// Long enough for a restored state to reach an open editor and be painted; after it the session
+// also waits for the curve's sweep to end, however slowly the machine paints it.
 constexpr int restoreSettleMs = 500;
+constexpr int stillTimeoutMs = 10000;
 
 // Clicks reach the plug-in through the X server and its message loop, and a model change then
 // loads an impulse response: on a slow machine (or a sanitizer build) that can take longer than
@@ -51,7 +53,7 @@ void waitForStateChange (juce::AudioPluginInstance& instance,
          waited += clickPollMs)
         window.settle (clickPollMs);
 
-    window.settle (clickSettleMs);
+    window.settleUntilStill (clickSettleMs, stillTimeoutMs);
 }
 } // namespace
 
@@ -85,7 +87,7 @@ EditorSessionResult runEditorSession (juce::AudioPluginInstance& instance,
             if (options.restore.isNotEmpty())
             {
                 setPluginState (instance, blockOf (options.restore));
-                window.settle (restoreSettleMs);
+                window.settleUntilStill (restoreSettleMs, stillTimeoutMs);
             }
 
             result.image = window.capture();

@@ -17,6 +17,23 @@ constexpr int clickSettleMs = 400;
 
 constexpr unsigned int leftButton = 1;
 
+// Longer than a frame of any animation in the editor, so that a moving picture never shows the
+// same pixels in two captures this far apart.
+constexpr int stillPollMs = 100;
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
 // A pixel of a TrueColor image, whatever the masks of the visual.
 juce::uint8 channelOf (unsigned long pixel, unsigned long mask)
 {
@@ -81,6 +98,23 @@ juce::Rectangle<int> EditorWindow::getBounds() const
 void EditorWindow::settle (int milliseconds)
 {
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+void EditorWindow::settleUntilStill (int atLeastMilliseconds, int timeoutMilliseconds)
+{
+    settle (atLeastMilliseconds);
+    auto previous = capture();
+
+    for (int waited = atLeastMilliseconds; waited < timeoutMilliseconds; waited += stillPollMs)
+    {
+        settle (stillPollMs);
+        auto current = capture();
+
+        if (samePixels (previous, current))
+            return;
+
+        previous = current;
+    }
 }
 
 bool EditorWindow::waitUntilPainted (int timeoutMilliseconds)

@@ -29,6 +29,10 @@ public:
     /** Runs the message loop for a while, so that the plug-in paints and handles its events. */
     void settle (int milliseconds);
 
+    /** Runs the message loop for at least the given time and then until two captures in a row
+        show the same picture (an animation has ended), or the time is up. */
+    void settleUntilStill (int atLeastMilliseconds, int timeoutMilliseconds);
+
     /** Runs the message loop until the plug-in has painted its window, or the time is up.
         Returns whether it has painted. */
     bool waitUntilPainted (int timeoutMilliseconds);
