@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include <cmath>
+
 namespace
 {
 using editor_test::OpenEditor;
@@ -92,7 +94,16 @@ TEST_F (OpenEditor, ASwitchSweepsTheCurveWithinHalfASecondAndThenStops)
 
     const auto clicked = juce::Time::getMillisecondCounterHiRes();
     editor_test::clickAt (*editor, at::processingSwitch);
-    EXPECT_TRUE (PluginEditorInspector::isAnimating (*editor));
+
+    // A slow machine (or a sanitizer build) may take longer than the sweep to handle the click,
+    // so the sweep is checked by when it started rather than by whether it is still running.
+    const auto started = PluginEditorInspector::animationStartSeconds (*editor) * 1000.0;
+    // The start is kept as a float of seconds since boot, so its resolution depends on uptime.
+    const auto startAsFloat = static_cast<float> (clicked / 1000.0);
+    const auto clockResolutionMs =
+        1.0 + 1000.0 * (std::nextafter (startAsFloat, 2.0f * startAsFloat) - startAsFloat);
+    EXPECT_GE (started, clicked - clockResolutionMs);
+    EXPECT_LE (started, juce::Time::getMillisecondCounterHiRes() + clockResolutionMs);
 
     // The window repaints on its own while the curve sweeps; a busy machine may paint late.
     constexpr double sweepMs = 500.0, patienceMs = 5000.0;

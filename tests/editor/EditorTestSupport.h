@@ -24,6 +24,10 @@ struct PluginEditorInspector
     static float animationFrom (const PluginEditor& editor) { return editor.animationFrom; }
     static float animationTo (const PluginEditor& editor) { return editor.animationTo; }
     static bool isAnimating (const PluginEditor& editor) { return editor.isTimerRunning(); }
+    static float animationStartSeconds (const PluginEditor& editor)
+    {
+        return editor.animationStartTime;
+    }
 };
 
 namespace editor_test
