@@ -2,7 +2,7 @@
 // about their own size or nest without end, and calls longer than the prepared block size.
 
 #include "ConvolutionReference.h"
-#include "Deliverable.h"
+#include "DeliverableTest.h"
 #include "tools/phasewright-host/PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -170,26 +170,10 @@ std::vector<DamagedBlock> damagedBlocks()
     };
 }
 
-class DamagedHostInput : public ::testing::TestWithParam<Deliverable>
+class DamagedHostInput : public host_test::DeliverableTest
 {
 protected:
-    std::unique_ptr<juce::AudioPluginInstance> load()
-    {
-        juce::String error;
-        auto instance = pluginHost.load (juce::File (GetParam().path), rate, blockSize, error);
-        EXPECT_NE (instance, nullptr) << error;
-
-        if (instance != nullptr)
-        {
-            instance->setPlayConfigDetails (2, 2, rate, blockSize);
-            instance->prepareToPlay (rate, blockSize);
-        }
-
-        return instance;
-    }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    host::PluginHost pluginHost;
+    std::unique_ptr<juce::AudioPluginInstance> load() { return loadPrepared (rate, blockSize); }
 };
 
 TEST_P (DamagedHostInput, DamagedStateBlocksChangeNothingAndTheHostSurvives)

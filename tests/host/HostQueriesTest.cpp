@@ -1,6 +1,6 @@
 // Questions that hosts and plug-in validators ask the built deliverables once they are prepared.
 
-#include "Deliverable.h"
+#include "DeliverableTest.h"
 #include "EmbeddedImpulseResponses.h"
 #include "tools/phasewright-host/PluginHost.h"
 
@@ -12,26 +12,14 @@ using host_test::Deliverable;
 using host_test::vst2;
 using host_test::vst3;
 
-class HostQueries : public ::testing::TestWithParam<Deliverable>
+class HostQueries : public host_test::DeliverableTest
 {
 protected:
     std::unique_ptr<juce::AudioPluginInstance> loadPrepared (double rate)
     {
-        juce::String error;
-        auto instance = pluginHost.load (juce::File (GetParam().path), rate, 512, error);
-        EXPECT_NE (instance, nullptr) << error;
-
-        if (instance != nullptr)
-        {
-            instance->setPlayConfigDetails (2, 2, rate, 512);
-            instance->prepareToPlay (rate, 512);
-        }
-
-        return instance;
+        constexpr int blockSize = 512;
+        return DeliverableTest::loadPrepared (rate, blockSize);
     }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    host::PluginHost pluginHost;
 };
 
 // Steinberg's validator reads the VST 3 program list through the unit information; JUCE's

@@ -3,7 +3,7 @@
 // audio thread, many instances and many load cycles. Everything runs through the built
 // deliverables.
 #include "ConvolutionReference.h"
-#include "Deliverable.h"
+#include "DeliverableTest.h"
 #include "EmbeddedImpulseResponses.h"
 #include "processor/ModelEnumerations.h"
 #include "tools/phasewright-host/PluginHost.h"
@@ -107,20 +107,14 @@ void prepare (juce::AudioPluginInstance& instance, int channels, double rate, in
     instance.prepareToPlay (rate, blockSize);
 }
 
-class HostTorture : public ::testing::TestWithParam<Deliverable>
+class HostTorture : public host_test::DeliverableTest
 {
 protected:
     std::unique_ptr<juce::AudioPluginInstance> load (double rate = defaultRate,
                                                      int blockSize = defaultBlock)
     {
-        juce::String error;
-        auto instance = pluginHost.load (juce::File (GetParam().path), rate, blockSize, error);
-        EXPECT_NE (instance, nullptr) << error;
-        return instance;
+        return DeliverableTest::load (rate, blockSize);
     }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    host::PluginHost pluginHost;
 };
 
 TEST_P (HostTorture, EveryRateFrom8To384kHzGivesTheReference)

@@ -1,5 +1,5 @@
 #include "ConvolutionReference.h"
-#include "Deliverable.h"
+#include "DeliverableTest.h"
 #include "EmbeddedImpulseResponses.h"
 #include "processor/ModelEnumerations.h"
 #include "tools/phasewright-host/PluginHost.h"
@@ -31,19 +31,13 @@ std::string stateFor (SpeakerModel speaker, BassModel bass, PhaseModel phase)
 
 juce::MemoryBlock blockOf (const std::string& text) { return { text.data(), text.size() }; }
 
-class HostedDeliverable : public ::testing::TestWithParam<Deliverable>
+class HostedDeliverable : public host_test::DeliverableTest
 {
 protected:
     std::unique_ptr<juce::AudioPluginInstance> load (double rate)
     {
-        juce::String error;
-        auto instance = pluginHost.load (juce::File (GetParam().path), rate, blockSize, error);
-        EXPECT_NE (instance, nullptr) << error;
-        return instance;
+        return DeliverableTest::load (rate, blockSize);
     }
-
-    juce::ScopedJuceInitialiser_GUI juce;
-    host::PluginHost pluginHost;
 };
 
 TEST_P (HostedDeliverable, CorrectsEveryModelCombinationAtEveryRate)
