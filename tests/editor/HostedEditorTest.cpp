@@ -107,13 +107,29 @@ TEST_P (HostedEditorClicks, TheSpeakerSelectorsMenuChangesTheStateBlock)
         ASSERT_TRUE (window.waitUntilPainted (10000));
         window.clickAt (speakerSelector);
 
+        // A loaded machine may open the menu, and carry out the choice, well after the click.
+        constexpr int patienceMs = 10000, pollMs = 50;
+        auto menu = window.getTopmostWindowBounds();
+
+        for (int waited = 0; menu == window.getBounds() && waited < patienceMs; waited += pollMs)
+        {
+            window.settle (pollMs);
+            menu = window.getTopmostWindowBounds();
+        }
+
         // The menu lists the four speakers in order in a window of its own, below the selector.
-        const auto menu = window.getTopmostWindowBounds();
         ASSERT_NE (menu, window.getBounds()) << "no menu opened";
         ASSERT_GT (menu.getY(), speakerSelector.y);
         constexpr int speakers = 4, crane = 3;
         window.clickAt ({ menu.getCentreX(),
                           menu.getY() + menu.getHeight() * (2 * crane + 1) / (2 * speakers) });
+
+        auto speakerOf = [&]
+        { return stateOf (host::getPluginState (*instance)).getProperty ("speakerModel", {}); };
+
+        for (int waited = 0; speakerOf() != juce::var ("CRN") && waited < patienceMs;
+             waited += pollMs)
+            window.settle (pollMs);
     }
 
     EXPECT_EQ (stateOf (host::getPluginState (*instance)).getProperty ("speakerModel", {}), "CRN");
