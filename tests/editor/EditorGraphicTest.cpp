@@ -1,3 +1,4 @@
+#include "EditorElementAreas.h"
 #include "EditorTestSupport.h"
 #include "editor/EditorResources.h"
 
@@ -35,57 +36,10 @@ juce::Rectangle<float> windowBoundsOf (juce::Drawable& root, juce::Component& el
                                : juce::Rectangle<float>();
 }
 
-struct TableEntry
-{
-    const char* askedFor;
-    const char* inDocument;
-    const char* parent;
-    juce::Rectangle<float> within; // x, y, width, height in window pixels
-};
-
 juce::Rectangle<float> range (float x0, float x1, float y0, float y1)
 {
     return { x0, y0, x1 - x0, y1 - y0 };
 }
-
-const TableEntry elementTable[] = {
-    { "main-content", "main-content", "", range (47, 681, 15, 268) },
-    { "about-content", "about-content", "", range (19, 629, 27, 296) },
-    { "processing-enabled-on",
-      "processing-enabled-on_1_",
-      "main-content",
-      range (89, 661, 54, 191) },
-    { "processing-enabled-off",
-      "processing-enabled-off_1_",
-      "main-content",
-      range (89, 661, 54, 191) },
-    { "hard-bypass-on", "hard-bypass-on_1_", "main-content", range (47, 216, 213, 234) },
-    { "hard-bypass-off", "hard-bypass-off_1_", "main-content", range (47, 216, 213, 234) },
-    { "linear-full-on", "linear-full-on_1_", "linear-full_1_", range (472, 611, 126, 160) },
-    { "linear-full-off", "linear-full-off_1_", "linear-full_1_", range (472, 611, 126, 160) },
-    { "linear-on", "linear-on_1_", "linear_1_", range (472, 608, 175, 208) },
-    { "linear-off", "linear-off_1_", "linear_1_", range (472, 608, 175, 208) },
-    { "minimum-on", "minimum-on_1_", "minimum_1_", range (472, 610, 225, 257) },
-    { "minimum-off", "minimum-off_1_", "minimum_1_", range (472, 610, 225, 257) },
-    { "zelk-alignement-curve-on",
-      "zelk-alignement-curve-on_2_",
-      "zelk-alignement-curve_2_",
-      range (290, 400, 173, 206) },
-    { "zelk-alignement-curve-off",
-      "zelk-alignement-curve-off_2_",
-      "zelk-alignement-curve_2_",
-      range (290, 400, 173, 206) },
-    { "anechoic-flat-curve-on",
-      "anechoic-flat-curve-on_2_",
-      "anechoic-flat-curve_2_",
-      range (290, 383, 223, 253) },
-    { "anechoic-flat-curve-off",
-      "anechoic-flat-curve-off_2_",
-      "anechoic-flat-curve_2_",
-      range (290, 383, 223, 253) },
-    { "show-about-screen", "show-about-screen_1_", "main-content", range (673, 681, 15, 30) },
-    { "close-about-screen", "close-about-screen_2_", "about-content", range (19, 30, 27, 42) },
-};
 
 // Anti-aliased edges of shapes placed on the pixel grid may reach half a pixel further.
 constexpr float edgeTolerance = 0.5f;
@@ -95,12 +49,15 @@ TEST (EditorElements, EveryElementTheEditorUsesLiesWhereItsControlIs)
     auto graphic = embeddedGraphic();
     ASSERT_NE (graphic, nullptr);
 
-    for (const auto& entry : elementTable)
+    for (const auto& entry : test_support::editorElementAreas)
     {
+        if (entry.askedFor == nullptr)
+            continue;
+
         SCOPED_TRACE (entry.askedFor);
         auto* element = PluginEditor::findSvgElement (graphic.get(), entry.askedFor);
         ASSERT_NE (element, nullptr);
-        EXPECT_EQ (element->getName(), entry.inDocument);
+        EXPECT_EQ (element->getName(), entry.id);
 
         auto* parent = element->getParentComponent();
         ASSERT_NE (parent, nullptr);
@@ -108,8 +65,9 @@ TEST (EditorElements, EveryElementTheEditorUsesLiesWhereItsControlIs)
 
         const auto bounds = windowBoundsOf (*graphic, *element);
         EXPECT_FALSE (bounds.isEmpty());
-        EXPECT_TRUE (entry.within.expanded (edgeTolerance).contains (bounds))
-            << bounds.toString() << " outside " << entry.within.toString();
+        const auto within = range (entry.left, entry.right, entry.top, entry.bottom);
+        EXPECT_TRUE (within.expanded (edgeTolerance).contains (bounds))
+            << bounds.toString() << " outside " << within.toString();
     }
 }
 

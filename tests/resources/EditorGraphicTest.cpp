@@ -1,3 +1,4 @@
+#include "EditorElementAreas.h"
 #include "tools/editor-graphic-generator/EditorGraphic.h"
 #include "tools/editor-graphic-generator/CorrectionCurve.h"
 #include "tools/editor-graphic-generator/SvgDocument.h"
@@ -178,41 +179,9 @@ TEST_F (EditorGraphicDocument, EveryIdIsUsedOnce)
     collect (*xml);
 }
 
-struct Placement
-{
-    const char* id;
-    const char* parent;
-    float left, right, top, bottom;
-};
-
-// Where the editor's controls lie over the picture: each element must stay within its area.
-const Placement placements[] = {
-    { "main-content", "", 47, 681, 15, 268 },
-    { "about-content", "", 19, 629, 27, 296 },
-    { "processing-enabled-on_1_", "main-content", 89, 661, 54, 191 },
-    { "processing-enabled-off_1_", "main-content", 89, 661, 54, 191 },
-    { "lines_2_", "processing-enabled-on_1_", 140, 661, 54, 143 },
-    { "lines_3_", "processing-enabled-off_1_", 140, 661, 54, 143 },
-    { "hard-bypass-on_1_", "main-content", 47, 216, 213, 234 },
-    { "hard-bypass-off_1_", "main-content", 47, 216, 213, 234 },
-    { "linear-full-on_1_", "linear-full_1_", 472, 611, 126, 160 },
-    { "linear-full-off_1_", "linear-full_1_", 472, 611, 126, 160 },
-    { "linear-on_1_", "linear_1_", 472, 608, 175, 208 },
-    { "linear-off_1_", "linear_1_", 472, 608, 175, 208 },
-    { "minimum-on_1_", "minimum_1_", 472, 610, 225, 257 },
-    { "minimum-off_1_", "minimum_1_", 472, 610, 225, 257 },
-    { "zelk-alignement-curve-on_2_", "zelk-alignement-curve_2_", 290, 400, 173, 206 },
-    { "zelk-alignement-curve-off_2_", "zelk-alignement-curve_2_", 290, 400, 173, 206 },
-    { "anechoic-flat-curve-on_2_", "anechoic-flat-curve_2_", 290, 383, 223, 253 },
-    { "anechoic-flat-curve-off_2_", "anechoic-flat-curve_2_", 290, 383, 223, 253 },
-    { "show-about-screen_1_", "main-content", 673, 681, 15, 30 },
-    { "logo", "main-content", 47, 180, 32, 69 },
-    { "close-about-screen_2_", "about-content", 19, 30, 27, 42 },
-};
-
 TEST_F (EditorGraphicDocument, EveryElementTheEditorUsesLiesWithinItsArea)
 {
-    for (const auto& p : placements)
+    for (const auto& p : test_support::editorElementAreas)
     {
         SCOPED_TRACE (p.id);
         auto* e = element (p.id);
