@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PendingInputWakeup.h"
 #include "editor/SvgToggleButton.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<SvgToggleButton> alignmentCurveButton;
     std::unique_ptr<SvgToggleButton> anechoicFlatCurveButton;
     std::unique_ptr<juce::Drawable> svgDrawable;
+    PendingInputWakeup pendingInputWakeup{ *this };
 
     // Lets the editor tests reach the graphic and set the curve animation's clock.
     friend struct PluginEditorInspector;
