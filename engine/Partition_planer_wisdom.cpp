@@ -11,6 +11,7 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/utility.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -152,18 +153,26 @@ constexpr std::size_t first_unmeasured_size = 131072;
 constexpr double unmeasured_cost_ms = 1000000.0;
 constexpr int timed_runs = 32;
 
+// Each multiply-accumulate run works on data of its own, so that no run finds its inputs in the
+// first- and second-level caches where the previous run left them. For the longest spectra that
+// meant touching almost 50 MB per size, which dominated a process's first preparation; beyond
+// this budget the runs are fewer instead. A stage's own spectra of these sizes take a few
+// megabytes, so while processing they too come from the last-level cache, not from memory.
+constexpr std::size_t cmad_memory_budget_bytes = std::size_t (8) << 20;
+constexpr int fewest_cmad_runs = 4;
+
 using Cost_map_member = Partition_planer_wisdom::Cost_map Partition_planer_wisdom::*;
 
 template <typename Run>
-double milliseconds_per_run (Run&& run)
+double milliseconds_per_run (Run&& run, int runs = timed_runs)
 {
     const auto t0 = std::chrono::steady_clock::now();
 
-    for (int k = 0; k < timed_runs; ++k)
+    for (int k = 0; k < runs; ++k)
         run (k);
 
     const auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double> (t1 - t0).count() * 1000.0 / timed_runs;
+    return std::chrono::duration<double> (t1 - t0).count() * 1000.0 / runs;
 }
 
 // The measurement runs outside the lock, so two planners may measure the same size at once; the
@@ -205,10 +214,15 @@ double measure_fft (std::size_t n)
 
 double measure_cmad (std::size_t n)
 {
+    const auto bytes_per_run = 3 * n * sizeof (Spectrum::value_type);
+    const auto runs = std::clamp<std::size_t> (cmad_memory_budget_bytes / bytes_per_run,
+                                               fewest_cmad_runs,
+                                               timed_runs);
+
     // Every run gets buffers of its own, so that no run finds its data already in the cache.
-    std::vector<Spectrum> destinations (timed_runs, Spectrum (n));
-    const std::vector<Spectrum> first_sources (timed_runs, Spectrum (n));
-    const std::vector<Spectrum> second_sources (timed_runs, Spectrum (n));
+    std::vector<Spectrum> destinations (runs, Spectrum (n));
+    const std::vector<Spectrum> first_sources (runs, Spectrum (n));
+    const std::vector<Spectrum> second_sources (runs, Spectrum (n));
 
     return milliseconds_per_run (
         [&] (int run)
@@ -219,7 +233,8 @@ double measure_cmad (std::size_t n)
                                                     second_sources[k],
                                                     0,
                                                     n);
-        });
+        },
+        static_cast<int> (runs));
 }
 
 // Measurements run on several threads at once (every instance prepares on its own host thread).
