@@ -78,12 +78,4 @@ private:
     // Reused by every `process` call so that the audio thread does not allocate it each time.
     juce::AudioBuffer<float> result;
 };
-
-/** The impulse response resampled from `from_rate` to `to_rate`, each channel scaled so that
-    its sum of samples stays what it was. */
-juce::AudioBuffer<float>
-resample_impulse_response (const juce::AudioBuffer<float>& ir, double from_rate, double to_rate);
-
-/** Fade factor at `position` (0 ... 1) of the impulse response; 1 everywhere for skew 1. */
-float taper_factor (float position, float skew);
 } // namespace kestrix

@@ -5,8 +5,9 @@
 
 #include "engine/Convolution_engine.h"
 #include "engine/Convolution_stage.h"
+#include "engine/Impulse_response_resampler.h"
+#include "engine/Partition_planer.h"
 #include "engine/Partition_planer_wisdom.h"
-#include "engine/Partition_planner.h"
 
 #include <gtest/gtest.h>
 
