@@ -59,12 +59,10 @@ public:
     std::size_t block_size() const { return engine_block_size; }
     std::size_t ir_length() const { return impulse_response_length; }
     const Partition_plan& partition_plan() const { return plan; }
-    const std::vector<Chain>& chains() const { return convolvers; }
-
-    /** Mutable access to the chains, for building them by hand. */
-    std::vector<Chain>& chains() { return convolvers; }
 
 private:
+    friend struct Convolution_engine_inspector;
+
     void
     process_slice (juce::AudioBuffer<float>& buffer, int num_input_channels, int start, int length);
 
