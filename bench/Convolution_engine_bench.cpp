@@ -1,4 +1,5 @@
 #include "engine/Convolution_engine.h"
+#include "tests/support/EngineInspectors.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,7 +76,8 @@ void process_one_block (benchmark::State& state)
     const auto ir = random_signal (ir_length, 1);
 
     for (int channel = 0; channel < num_channels; ++channel)
-        engine.chains().push_back (build_chain (ir, static_cast<std::size_t> (block)));
+        kestrix::Convolution_engine_inspector::chains (engine).push_back (
+            build_chain (ir, static_cast<std::size_t> (block)));
 
     juce::AudioBuffer<float> buffer (num_channels, block);
     const auto input = random_signal (static_cast<std::size_t> (block), 2);

@@ -113,7 +113,7 @@ void full_intake_of_longest_ir (benchmark::State& state)
     {
         kestrix::Convolution_engine engine (rate, block);
         load (engine, ir);
-        benchmark::DoNotOptimize (engine.chains().data());
+        benchmark::DoNotOptimize (engine);
     }
 
     state.counters["levels"] = (double) measured.partition_plan().levels.size();

@@ -5,6 +5,7 @@
 #include "bench/Silenced_streams.h"
 #include "engine/Convolution_engine.h"
 #include "processor/PhasewrightAudioProcessor.h"
+#include "tests/support/ProcessorInspector.h"
 
 #include <stdexcept>
 
@@ -78,10 +79,12 @@ public:
             processor.prepareToPlay (setup.cell.rate, setup.cell.block);
         }
 
-        if (processor.getConvolutionEngine() == nullptr)
+        if (PhasewrightAudioProcessorInspector::engine (processor) == nullptr)
             throw std::runtime_error ("the processor did not prepare its engine");
 
-        check_length (processor.getConvolutionEngine()->ir_length(), setup, "the processor");
+        check_length (PhasewrightAudioProcessorInspector::engine (processor)->ir_length(),
+                      setup,
+                      "the processor");
     }
 
     void process (juce::AudioBuffer<float>& buffer) override
@@ -91,7 +94,7 @@ public:
 
     int schedule_period() const override
     {
-        return schedule_period_of (*processor.getConvolutionEngine());
+        return schedule_period_of (*PhasewrightAudioProcessorInspector::engine (processor));
     }
 
     float output_gain() const override

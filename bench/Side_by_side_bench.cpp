@@ -8,7 +8,7 @@
 #include "bench/Measurements.h"
 #include "bench/Silenced_streams.h"
 #include "bench/Summary_table.h"
-#include "engine/Convolution_engine.h"
+#include "engine/Impulse_response_resampler.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -59,12 +59,10 @@ public:
     std::size_t block_size() const { return engine_block_size; }
     std::size_t ir_length() const { return impulse_response_length; }
     const Partition_plan& partition_plan() const { return plan; }
-    const std::vector<Chain>& chains() const { return convolvers; }
-
-    /** Mutable access to the chains, for building them by hand. */
-    std::vector<Chain>& chains() { return convolvers; }
 
 private:
+    friend struct Convolution_engine_inspector;
+
     void
     process_slice (juce::AudioBuffer<float>& buffer, int num_input_channels, int start, int length);
 
@@ -78,12 +76,4 @@ private:
     // Reused by every `process` call so that the audio thread does not allocate it each time.
     juce::AudioBuffer<float> result;
 };
-
-/** The impulse response resampled from `from_rate` to `to_rate`, each channel scaled so that
-    its sum of samples stays what it was. */
-juce::AudioBuffer<float>
-resample_impulse_response (const juce::AudioBuffer<float>& ir, double from_rate, double to_rate);
-
-/** Fade factor at `position` (0 ... 1) of the impulse response; 1 everywhere for skew 1. */
-float taper_factor (float position, float skew);
 } // namespace kestrix

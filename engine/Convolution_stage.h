@@ -99,19 +99,17 @@ public:
                          juce::AudioBuffer<float>& output_block);
 
     std::size_t get_start_offset() const { return start_offset; }
-    std::size_t get_block_size() const { return block_size; }
-    int get_channel() const { return channel; }
-    const Job_queue& get_pending_jobs() const { return pending_jobs; }
-    std::size_t get_jobs_at_transform() const { return jobs_at_transform; }
+
+private:
+    friend struct Convolution_stage_inspector;
+
+    using Spectrum = std::vector<std::complex<float>>;
 
     /** Bins per multiply-accumulate job when P partitions of N samples are processed in blocks
         of B samples: the work of partitions 1 ... P-1 spread evenly over the N/B blocks of one
         period, in multiples of 8 bins, at least 8 and at most N + 2. */
     static std::size_t
     job_chunk (std::size_t num_partitions, std::size_t partition_length, std::size_t block_size);
-
-private:
-    using Spectrum = std::vector<std::complex<float>>;
 
     void split_jobs();
     void reserve_working_memory();

@@ -1,6 +1,7 @@
-#include "engine/Convolution_engine.h"
+#include "engine/Impulse_response_intake.h"
 
-#include "engine/Partition_planner.h"
+#include "engine/Convolution_engine.h"
+#include "engine/Partition_planer.h"
 #include "engine/Resampled_ir_cache.h"
 
 #include <algorithm>

@@ -1,5 +1,4 @@
-#include "engine/Convolution_engine.h"
-#include "engine/Resampled_ir_cache.h"
+#include "engine/Impulse_response_resampler.h"
 
 #include <soxr.h>
 
@@ -7,6 +6,7 @@
 #include <cmath>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace kestrix

@@ -1,5 +1,7 @@
 #include "engine/Resampled_ir_cache.h"
 
+#include "engine/Impulse_response_resampler.h"
+
 #include <cstring>
 #include <functional>
 #include <string_view>

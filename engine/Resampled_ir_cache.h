@@ -10,21 +10,6 @@
 
 namespace kestrix
 {
-/** An impulse response resampled with each channel's sum of samples kept, and the gain in
-    decibels that keeping the sum applied to each channel. */
-struct Resampled_impulse_response
-{
-    juce::AudioBuffer<float> samples;
-    std::vector<float> gains_db;
-};
-
-/** What `resample_impulse_response` makes, without its gain lines. */
-Resampled_impulse_response
-resample_keeping_sums (const juce::AudioBuffer<float>& ir, double from_rate, double to_rate);
-
-/** Writes one "IR Gain: " line per channel on the standard log stream. */
-void log_resampling_gains (const std::vector<float>& gains_db);
-
 /** The impulse responses resampled lately, shared by every engine in the process, so that
     switching models back and forth resamples each impulse response once per rate.
 

@@ -1,6 +1,7 @@
 #include "processor/PhasewrightAudioProcessor.h"
 
 #include "editor/PluginEditor.h"
+#include "engine/Convolution_engine.h"
 
 #include <iostream>
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "editor/LookAndFeel.h"
-#include "engine/Convolution_engine.h"
 #include "processor/DelayBank.h"
 #include "processor/EditorRefresher.h"
 #include "processor/ImpulseResponse.h"
@@ -12,6 +11,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+
+namespace kestrix
+{
+class Convolution_engine;
+}
 
 /** The plug-in's audio processor: one per instance a host opens.
 
@@ -70,16 +74,9 @@ public:
         response. */
     void reloadImpulseResponse();
 
-    /** The engine of the last preparation, or null; for inspection while no block runs. */
-    const kestrix::Convolution_engine* getConvolutionEngine() const
-    {
-        return convolutionEngine.get();
-    }
-
-    /** The dry path's delay lines; for inspection while no block runs. */
-    const DelayBank& getDryDelay() const { return dryDelay; }
-
 private:
+    friend struct PhasewrightAudioProcessorInspector;
+
     void prepareEngine (double sampleRate, int samplesPerBlock);
     void failLoad();
     void composeBlock (juce::AudioBuffer<float>& block, bool enabled);

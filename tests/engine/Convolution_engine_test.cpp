@@ -1,4 +1,5 @@
 #include "Convolution_reference.h"
+#include "tests/support/EngineInspectors.h"
 
 #include <AllocationCounter.h>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 namespace
 {
 using engine_test::Level;
+using kestrix::Convolution_engine_inspector;
 
 constexpr double sample_rate = 48000.0;
 constexpr int block = 32;
@@ -51,7 +53,8 @@ TEST_P (Channel_mapping, ChainsReadAndWriteTheirChannels)
     for (int i = 0; i < c.num_chains; ++i)
     {
         irs.push_back (test_support::randomSignal (150, static_cast<unsigned> (300 + i)));
-        engine.chains().push_back (engine_test::build_chain (irs.back(), layout, block));
+        Convolution_engine_inspector::chains (engine).push_back (
+            engine_test::build_chain (irs.back(), layout, block));
     }
 
     constexpr int length = 40 * block;
@@ -193,7 +196,8 @@ TEST_P (Any_call_sizes, GiveTheConvolutionWithoutLatency)
 
     kestrix::Convolution_engine engine (sample_rate, static_cast<int> (block_size));
     const auto ir = test_support::randomSignal (chain_layout.ir_length, 500);
-    engine.chains().push_back (engine_test::build_chain (ir, chain_layout.levels, block_size));
+    Convolution_engine_inspector::chains (engine).push_back (
+        engine_test::build_chain (ir, chain_layout.levels, block_size));
 
     const auto covered = engine_test::covered_length (chain_layout.levels, block_size);
     const auto longest = chain_layout.levels.back().size * block_size;
@@ -255,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P (
 TEST (Convolution_engine, BufferWithoutChannelsStaysEmpty)
 {
     kestrix::Convolution_engine engine (sample_rate, block);
-    engine.chains().push_back (engine_test::build_chain ({ 1.0f }, { { 1, 1 } }, block));
+    Convolution_engine_inspector::chains (engine).push_back (
+        engine_test::build_chain ({ 1.0f }, { { 1, 1 } }, block));
 
     juce::AudioBuffer<float> buffer (0, block);
     engine.process (buffer, 0);
@@ -266,7 +271,7 @@ TEST (Convolution_engine, BufferWithoutChannelsStaysEmpty)
 TEST (Convolution_engine, ChainWithoutStagesLeavesItsChannelSilent)
 {
     kestrix::Convolution_engine engine (sample_rate, block);
-    engine.chains().emplace_back();
+    Convolution_engine_inspector::chains (engine).emplace_back();
 
     juce::AudioBuffer<float> buffer (1, block);
     const auto x = test_support::randomSignal (block, 7);
@@ -279,13 +284,15 @@ TEST (Convolution_engine, ChainWithoutStagesLeavesItsChannelSilent)
 TEST (Convolution_engine, ProviderReachesEveryStage)
 {
     kestrix::Convolution_engine engine (sample_rate, block);
-    engine.chains().push_back (engine_test::build_chain ({ 1.0f }, layout, block));
-    engine.chains().push_back (engine_test::build_chain ({ 1.0f }, layout, block));
+    Convolution_engine_inspector::chains (engine).push_back (
+        engine_test::build_chain ({ 1.0f }, layout, block));
+    Convolution_engine_inspector::chains (engine).push_back (
+        engine_test::build_chain ({ 1.0f }, layout, block));
 
     engine.set_partition_provider ([] (int, std::size_t, std::size_t)
                                    { return std::vector<float>{}; });
 
-    for (const auto& chain : engine.chains())
+    for (const auto& chain : Convolution_engine_inspector::chains (engine))
         for (const auto& stage : chain)
             EXPECT_TRUE (static_cast<bool> (stage->partition_provider));
 }
@@ -338,7 +345,8 @@ TEST (Convolution_engine, DenormalInputIsFlushedToZero)
 {
     kestrix::Convolution_engine engine (sample_rate, block);
     const auto ir = test_support::randomSignal (engine_test::covered_length (layout, block), 12);
-    engine.chains().push_back (engine_test::build_chain (ir, layout, block));
+    Convolution_engine_inspector::chains (engine).push_back (
+        engine_test::build_chain (ir, layout, block));
 
     constexpr float denormal = 1.0e-39f;
     ASSERT_EQ (std::fpclassify (denormal), FP_SUBNORMAL);
@@ -361,7 +369,7 @@ TEST (Convolution_engine, ReportsItsConstructionValues)
     EXPECT_EQ (engine.sample_rate(), 44100.0);
     EXPECT_EQ (engine.block_size(), 256u);
     EXPECT_EQ (engine.ir_length(), 0u);
-    EXPECT_TRUE (engine.chains().empty());
+    EXPECT_TRUE (Convolution_engine_inspector::chains (engine).empty());
     EXPECT_TRUE (engine.partition_plan().levels.empty());
 }
 } // namespace

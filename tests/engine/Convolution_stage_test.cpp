@@ -1,4 +1,5 @@
 #include "Convolution_reference.h"
+#include "tests/support/EngineInspectors.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@ namespace
 {
 using engine_test::Level;
 using engine_test::Stage;
+using Inspector = kestrix::Convolution_stage_inspector;
 
 std::size_t round_up (std::size_t value, std::size_t multiple)
 {
@@ -204,13 +206,14 @@ protected:
 TEST_P (Job_split, CoversEveryBinOfEveryLaterPartitionOnceInOrder)
 {
     const auto& c = GetParam();
-    EXPECT_EQ (Stage::job_chunk (c.num_partitions, c.partition_length, c.block_size), c.chunk);
+    EXPECT_EQ (Inspector::job_chunk<Stage> (c.num_partitions, c.partition_length, c.block_size),
+               c.chunk);
 
     run_first_period();
 
-    const auto& jobs = stage->get_pending_jobs().jobs();
+    const auto& jobs = Inspector::pending_jobs (*stage).jobs();
     ASSERT_EQ (jobs.size(), (c.num_partitions - 1) * c.jobs_per_partition);
-    EXPECT_EQ (stage->get_jobs_at_transform(), jobs.size());
+    EXPECT_EQ (Inspector::jobs_at_transform (*stage), jobs.size());
 
     const auto bins = c.partition_length + 2;
     std::vector<const void*> accumulators;
@@ -245,13 +248,13 @@ TEST_P (Job_split, PacingEmptiesTheQueueBeforeTheNextTransform)
     const auto blocks_per_period = c.partition_length / c.block_size;
     run_first_period();
 
-    const auto queued = stage->get_pending_jobs().size();
+    const auto queued = Inspector::pending_jobs (*stage).size();
 
     for (std::size_t k = 1; k < blocks_per_period; ++k)
     {
-        const auto before = stage->get_pending_jobs().size();
+        const auto before = Inspector::pending_jobs (*stage).size();
         run_block();
-        const auto after = stage->get_pending_jobs().size();
+        const auto after = Inspector::pending_jobs (*stage).size();
 
         EXPECT_LE (after, before);
         const double share_left = 1.0
@@ -263,11 +266,11 @@ TEST_P (Job_split, PacingEmptiesTheQueueBeforeTheNextTransform)
 
     if (blocks_per_period > 1)
     {
-        EXPECT_TRUE (stage->get_pending_jobs().empty());
+        EXPECT_TRUE (Inspector::pending_jobs (*stage).empty());
     }
 
     run_block();
-    EXPECT_EQ (stage->get_pending_jobs().size(), queued) << "the next transform queues anew";
+    EXPECT_EQ (Inspector::pending_jobs (*stage).size(), queued) << "the next transform queues anew";
 }
 
 INSTANTIATE_TEST_SUITE_P (Table,
@@ -297,8 +300,8 @@ TEST (Convolution_stage, SinglePartitionNeverQueuesWork)
         output.clear();
         stage.convolve_block (input, output);
 
-        EXPECT_TRUE (stage.get_pending_jobs().empty());
-        EXPECT_EQ (stage.get_jobs_at_transform(), 0u);
+        EXPECT_TRUE (Inspector::pending_jobs (stage).empty());
+        EXPECT_EQ (Inspector::jobs_at_transform (stage), 0u);
     }
 }
 

@@ -1,8 +1,8 @@
 #include "AllocationCounter.h"
 
 #include "engine/Fft_processor_ipp.h"
+#include "engine/Partition_planer.h"
 #include "engine/Partition_planer_wisdom.h"
-#include "engine/Partition_planner.h"
 
 #include <boost/archive/binary_iarchive.hpp>
 #include <boost/archive/binary_oarchive.hpp>

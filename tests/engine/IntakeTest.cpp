@@ -5,8 +5,10 @@
 
 #include "engine/Convolution_engine.h"
 #include "engine/Convolution_stage.h"
+#include "engine/Impulse_response_resampler.h"
+#include "engine/Partition_planer.h"
 #include "engine/Partition_planer_wisdom.h"
-#include "engine/Partition_planner.h"
+#include "tests/support/EngineInspectors.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,7 @@
 namespace
 {
 using kestrix::Convolution_engine;
+using kestrix::Convolution_engine_inspector;
 using test_support::StreamCapture;
 using Stage = kestrix::Convolution_stage<kestrix::Fft_processor_ipp>;
 
@@ -162,7 +165,7 @@ TEST_P (Intake_end_to_end, EngineConvolvesWithTheResampledImpulseResponse)
     Loaded_engine loaded (c.rate, c.block_size, ir, 2);
     ASSERT_TRUE (loaded.loaded);
     ASSERT_EQ (loaded.engine.ir_length(), (std::size_t) length);
-    ASSERT_EQ (loaded.engine.chains().size(), 2u);
+    ASSERT_EQ (Convolution_engine_inspector::chains (loaded.engine).size(), 2u);
 
     const auto blocks = (length + 3 * c.block_size) / c.block_size + 1;
     const auto input = sparse_input (2, blocks * c.block_size, (unsigned) c.block_size);
@@ -311,7 +314,7 @@ TEST (Intake, StagesFollowThePlannedLevels)
     };
     // Partitions at 0 and 512; at 1024 and 2048; at 3072, 5120 and 7168.
     const Expected_stage expected[]{ { 512, 0, 2 }, { 1024, 512, 2 }, { 2048, 1536, 3 } };
-    const auto& chain = loaded.engine.chains().at (0);
+    const auto& chain = Convolution_engine_inspector::chains (loaded.engine).at (0);
     ASSERT_EQ (chain.size(), 3u);
 
     for (std::size_t i = 0; i < 3; ++i)
@@ -371,7 +374,7 @@ TEST (Intake, MonoImpulseResponseOnAStereoBusGivesTwoEqualChains)
 
     const Loaded_engine loaded (ir_rate, block_size, ir, 2);
 
-    const auto& chains = loaded.engine.chains();
+    const auto& chains = Convolution_engine_inspector::chains (loaded.engine);
     ASSERT_EQ (chains.size(), 2u);
     ASSERT_EQ (chains[1].size(), chains[0].size());
 
@@ -399,7 +402,7 @@ TEST (Intake, FewerOutputsThanImpulseResponseChannelsKeepsEveryChain)
                                 engine_test::decaying_ir (ir_shape, 2, 1000, 6),
                                 1);
 
-    EXPECT_EQ (loaded.engine.chains().size(), 2u);
+    EXPECT_EQ (Convolution_engine_inspector::chains (loaded.engine).size(), 2u);
     EXPECT_EQ (loaded.out_lines.at (1), "2 convolvers.");
 }
 
@@ -412,9 +415,9 @@ TEST (Intake, ChannelsWithoutSamplesGiveSilence)
 
     EXPECT_TRUE (loaded.loaded);
     EXPECT_EQ (loaded.engine.ir_length(), 0u);
-    ASSERT_EQ (loaded.engine.chains().size(), 2u);
+    ASSERT_EQ (Convolution_engine_inspector::chains (loaded.engine).size(), 2u);
 
-    for (const auto& chain : loaded.engine.chains())
+    for (const auto& chain : Convolution_engine_inspector::chains (loaded.engine))
         EXPECT_TRUE (chain.empty());
 
     EXPECT_EQ (loaded.out_lines,
@@ -443,7 +446,7 @@ TEST (Intake, NoChannelsOrNoRateDropsTheChainsSilently)
             StreamCapture log (std::clog);
             engine.load_impulse_response (ir, ir_rate, 1, 1.0f);
         }
-        ASSERT_EQ (engine.chains().size(), 1u);
+        ASSERT_EQ (Convolution_engine_inspector::chains (engine).size(), 1u);
 
         StreamCapture out (std::cout);
         StreamCapture log (std::clog);
@@ -452,7 +455,7 @@ TEST (Intake, NoChannelsOrNoRateDropsTheChainsSilently)
 
         EXPECT_TRUE (engine.load_impulse_response (unusable, rate, 1, 1.0f));
 
-        EXPECT_TRUE (engine.chains().empty());
+        EXPECT_TRUE (Convolution_engine_inspector::chains (engine).empty());
         EXPECT_EQ (engine.ir_length(), 0u);
         EXPECT_TRUE (out.lines().empty());
         EXPECT_TRUE (log.lines().empty());
@@ -473,7 +476,7 @@ TEST (Intake, BlockSizeZeroRefusesTheImpulseResponse)
                                                 2,
                                                 1.0f));
 
-    EXPECT_TRUE (engine.chains().empty());
+    EXPECT_TRUE (Convolution_engine_inspector::chains (engine).empty());
     EXPECT_EQ (engine.ir_length(), 0u);
     EXPECT_TRUE (out.lines().empty());
 }
@@ -545,9 +548,9 @@ TEST (Intake, ProviderIsHandedToEveryNewStage)
                                   2,
                                   1.0f);
 
-    ASSERT_EQ (engine.chains().size(), 2u);
+    ASSERT_EQ (Convolution_engine_inspector::chains (engine).size(), 2u);
 
-    for (const auto& chain : engine.chains())
+    for (const auto& chain : Convolution_engine_inspector::chains (engine))
         for (const auto& stage : chain)
             EXPECT_TRUE (static_cast<bool> (stage->partition_provider));
 }

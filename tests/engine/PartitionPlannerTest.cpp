@@ -1,8 +1,8 @@
 #include "ForcedCosts.h"
 
 #include "engine/Fft_processor_ipp.h"
+#include "engine/Partition_planer.h"
 #include "engine/Partition_planer_wisdom.h"
-#include "engine/Partition_planner.h"
 
 #include <gtest/gtest.h>
 

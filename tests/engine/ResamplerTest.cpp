@@ -1,7 +1,8 @@
 #include "Decaying_ir.h"
 #include "StreamCapture.h"
 
-#include "engine/Convolution_engine.h"
+#include "engine/Impulse_response_intake.h"
+#include "engine/Impulse_response_resampler.h"
 #include "engine/Resampled_ir_cache.h"
 
 #include <gtest/gtest.h>

@@ -271,7 +271,7 @@ TEST (DamagedStateBlockBeforePreparation, IsRefusedWithoutLoadingAnything)
     processor.setStateInformation (bytes.data(), static_cast<int> (bytes.size()));
 
     EXPECT_EQ (processor.speakerModel.load(), WRN);
-    EXPECT_EQ (processor.getConvolutionEngine(), nullptr);
+    EXPECT_EQ (log.text().find ("loaded IR"), std::string::npos);
     EXPECT_EQ (err.lines().size(), 1u);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "AllocationCounter.h"
 #include "ProcessorFixture.h"
+#include "tests/support/ProcessorInspector.h"
 
 namespace
 {
@@ -27,7 +28,7 @@ TEST_F (Processing, PassesBlocksUnchangedBeforePreparationAndAfterRelease)
 
     prepare (48000.0, 512);
     processor.releaseResources();
-    EXPECT_EQ (processor.getConvolutionEngine(), nullptr);
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     expectUnchanged (run (input, 512), input);
 }
 
@@ -117,7 +118,7 @@ TEST_P (ProcessedOutput, IsTheGainTimesTheConvolutionWithTheResampledIr)
     prepare (rate, blockSize);
 
     const auto h = resampledIr ("WRN_Natural_Bass_Full_Range_wav", rate);
-    ASSERT_EQ (processor.getConvolutionEngine()->ir_length(), h.size());
+    ASSERT_EQ (tailInSamples (processor, rate), h.size());
 
     // Whole blocks that run a few thousand samples past the impulse response, so its tail is in.
     const auto blocks = (h.size() + 4000) / (std::size_t) blockSize + 1;
@@ -151,7 +152,7 @@ TEST_F (Processing, WithProcessingOffGivesTheInputDelayedByHalfTheIrLength)
     // The first block cross-fades to the dry path; from the second on the output is all dry.
     const auto input = test_support::randomSignal (20000, 2, noiseAmplitude);
     const auto output = run (input, 256);
-    const auto delay = processor.getConvolutionEngine()->ir_length() / 2;
+    const auto delay = tailInSamples (processor, 48000.0) / 2;
     ASSERT_EQ (delay, 6000u);
 
     for (std::size_t t = 256; t < input.size(); ++t)
@@ -270,7 +271,7 @@ TEST_F (Processing, HardBypassLeavesBlocksUntouchedAndFreezesTheState)
 TEST_F (Processing, PreparingAgainKeepsTheEngineAndReloadsTheIr)
 {
     prepare (48000.0, 512);
-    const auto* engine = processor.getConvolutionEngine();
+    const auto* engine = PhasewrightAudioProcessorInspector::engine (processor);
 
     {
         StreamCapture log (std::clog);
@@ -280,28 +281,24 @@ TEST_F (Processing, PreparingAgainKeepsTheEngineAndReloadsTheIr)
             std::string::npos);
     }
 
-    EXPECT_EQ (processor.getConvolutionEngine(), engine);
+    EXPECT_EQ (PhasewrightAudioProcessorInspector::engine (processor), engine);
 
     prepare (48000.0, 256);
-    EXPECT_EQ (processor.getConvolutionEngine()->block_size(), 256u);
+    EXPECT_EQ (PhasewrightAudioProcessorInspector::engine (processor)->block_size(), 256u);
     prepare (44100.0, 256);
-    EXPECT_EQ (processor.getConvolutionEngine()->sample_rate(), 44100.0);
+    EXPECT_EQ (PhasewrightAudioProcessorInspector::engine (processor)->sample_rate(), 44100.0);
 }
 
 TEST_F (Processing, ABlockSizeOfZeroGivesAnEngineWithoutIrThatSilencesTheWetPath)
 {
     prepare (48000.0, 0);
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
 
-    const auto* engine = processor.getConvolutionEngine();
-    ASSERT_NE (engine, nullptr);
-    EXPECT_EQ (engine->block_size(), 0u);
-    EXPECT_EQ (engine->ir_length(), 0u);
-    EXPECT_EQ (processor.getDryDelay().getDelay(), 0u);
-
-    // With processing off the dry path has no delay, so only the gain remains.
+    // An engine without chains silences the wet path, where no engine would pass the input on.
     const auto input = test_support::randomSignal (256, 9, noiseAmplitude);
     EXPECT_EQ (test_support::channelSamples (run (input, 256), 0), std::vector<float> (256, 0.0f));
 
+    // With processing off the dry path has no delay, so only the gain remains.
     processor.processingEnabled = false;
     run (input, 256);
     const auto dry = run (input, 256);
@@ -344,7 +341,7 @@ TEST_F (Processing, AnUnknownSpeakerModelLoadsNothingAndPassesAudio)
                    "UNKNOWN_SPEAKER_MODEL_Natural_Bass_Full_Range_wav\n");
     }
 
-    EXPECT_EQ (processor.getConvolutionEngine(), nullptr);
+    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     const auto input = test_support::randomSignal (2048, 4, noiseAmplitude);
     expectUnchanged (run (input, 512), input);
 }

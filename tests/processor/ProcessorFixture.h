@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 namespace processor_test
@@ -15,6 +16,13 @@ namespace processor_test
 using test_support::irName;
 using test_support::outputGain;
 using test_support::resampledIr;
+
+/** The length in samples at `rate` of the tail the processor reports to hosts: the length of the
+    impulse response it convolves with, 0 without one. */
+inline std::size_t tailInSamples (const juce::AudioProcessor& processor, double rate)
+{
+    return static_cast<std::size_t> (std::lround (processor.getTailLengthSeconds() * rate));
+}
 
 /** Prepares a processor as a host does: rate and block size first, then prepareToPlay. */
 inline void prepareLikeAHost (juce::AudioProcessor& processor, double rate, int blockSize)

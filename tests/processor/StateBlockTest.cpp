@@ -150,8 +150,11 @@ TEST_F (StateBlock, BeforePreparationSetsTheFieldsAndLoadsNothing)
     StreamCapture log (std::clog);
     restore (processor, R"({"speakerModel": "FNC"})");
     EXPECT_EQ (processor.speakerModel.load(), FNC);
-    EXPECT_EQ (processor.getConvolutionEngine(), nullptr);
     EXPECT_EQ (log.text().find ("loaded IR"), std::string::npos);
+
+    // Without an engine blocks pass unchanged.
+    const auto input = test_support::randomSignal (512, 5, 0.5f);
+    EXPECT_EQ (test_support::channelSamples (run (input, 512), 0), input);
 }
 
 // Loading again would restart the convolution with an empty history.
@@ -180,7 +183,7 @@ TEST_F (StateBlock, AfterPreparationOnlyAnotherModelReloadsTheIr)
         EXPECT_EQ (log.text().find ("loaded IR") != std::string::npos, c.reloads) << c.text;
     }
 
-    EXPECT_EQ (processor.getConvolutionEngine()->ir_length(),
+    EXPECT_EQ (tailInSamples (processor, 48000.0),
                resampledIr (irName (FNC, Linear, Minimum_Phase), 48000.0).size());
 }
 } // namespace

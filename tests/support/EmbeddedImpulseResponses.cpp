@@ -2,7 +2,7 @@
 
 #include "ConvolutionReference.h"
 
-#include "engine/Convolution_engine.h"
+#include "engine/Impulse_response_resampler.h"
 #include "processor/EmbeddedResources.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "engine/Partition_planner.h"
+#include "engine/Partition_planer.h"
 
 #include "engine/Partition_planer_wisdom.h"
 
