@@ -1,11 +1,11 @@
 #include "engine/Convolution_engine.h"
 #include "tests/support/HandBuiltChain.h"
+#include "tests/support/TestSignals.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace
@@ -16,18 +16,6 @@ constexpr int num_channels = 2;
 // Partitions grow by doubling up to this length; the rest of the impulse response is cut into
 // partitions of the last length.
 constexpr std::size_t longest_partition = 8192;
-
-std::vector<float> random_signal (std::size_t length, unsigned seed)
-{
-    std::mt19937 generator (seed);
-    std::uniform_real_distribution<float> distribution (-1.0f, 1.0f);
-    std::vector<float> samples (length);
-
-    for (auto& sample : samples)
-        sample = distribution (generator);
-
-    return samples;
-}
 
 /** A chain whose partitions double in length (two of one block, then one of each doubled
     length) up to the longest partition, the rest of the impulse response in partitions of the
@@ -59,13 +47,13 @@ void process_one_block (benchmark::State& state)
     const auto block = static_cast<int> (state.range (1));
 
     kestrix::Convolution_engine engine (sample_rate, block);
-    const auto ir = random_signal (ir_length, 1);
+    const auto ir = test_support::randomSignal (ir_length, 1);
 
     for (int channel = 0; channel < num_channels; ++channel)
         engine.chains().push_back (build_chain (ir, static_cast<std::size_t> (block)));
 
     juce::AudioBuffer<float> buffer (num_channels, block);
-    const auto input = random_signal (static_cast<std::size_t> (block), 2);
+    const auto input = test_support::randomSignal (static_cast<std::size_t> (block), 2);
 
     for (auto _ : state)
     {
