@@ -1,6 +1,8 @@
 #include "ArdourProject.h"
 #include "ConvolutionReference.h"
 #include "EmbeddedImpulseResponses.h"
+#include "StateBlockText.h"
+#include "TestSignals.h"
 #include "processor/ModelEnumerations.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@ namespace
 using daw_test::Ardour_project;
 using daw_test::Clip;
 using daw_test::Plugin_format;
+using test_support::stateFor;
 
 constexpr double tolerance = 1.0e-4;
 constexpr double leadSeconds = 0.1;
@@ -35,14 +38,6 @@ void PrintTo (const Render_case& c, std::ostream* os)
 std::string caseName (const ::testing::TestParamInfo<Render_case>& info)
 {
     return std::string (info.param.format->name) + "_" + std::to_string (info.param.sampleRate);
-}
-
-std::string stateFor (SpeakerModel speaker, BassModel bass, PhaseModel phase)
-{
-    std::ostringstream state;
-    state << R"({"hardBypass": false, "processingEnabled": true, "phaseModel": ")" << phase
-          << R"(", "speakerModel": ")" << speaker << R"(", "bassModel": ")" << bass << R"("})";
-    return state.str();
 }
 
 /** Samples of a stereo timeline: what the track plays, channel by channel. */

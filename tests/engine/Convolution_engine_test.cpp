@@ -1,5 +1,8 @@
-#include "Convolution_reference.h"
-#include "tests/support/EngineInspectors.h"
+#include "ConvolutionReference.h"
+#include "EngineInspectors.h"
+#include "HandBuiltChain.h"
+#include "ProcessInCalls.h"
+#include "TestSignals.h"
 
 #include <AllocationCounter.h>
 #include <gtest/gtest.h>
@@ -18,12 +21,6 @@ using kestrix::Convolution_engine_inspector;
 constexpr double sample_rate = 48000.0;
 constexpr int block = 32;
 const std::vector<Level> layout{ { 2, 1 }, { 2, 2 }, { 1, 4 } };
-
-std::vector<float> channel_of (const juce::AudioBuffer<float>& buffer, int channel)
-{
-    const float* samples = buffer.getReadPointer (channel);
-    return { samples, samples + buffer.getNumSamples() };
-}
 
 //==============================================================================
 // Chain i reads input channel ((i * num_input_channels) / C) mod nch and adds into output
@@ -75,33 +72,19 @@ TEST_P (Channel_mapping, ChainsReadAndWriteTheirChannels)
             target[static_cast<std::size_t> (t)] += wet[static_cast<std::size_t> (t)];
     }
 
-    std::vector<std::vector<float>> actual (static_cast<std::size_t> (c.num_channels));
-    juce::AudioBuffer<float> buffer (c.num_channels, block);
+    juce::AudioBuffer<float> input (c.num_channels, length);
+    for (int channel = 0; channel < c.num_channels; ++channel)
+        input.copyFrom (channel, 0, inputs[static_cast<std::size_t> (channel)].data(), length);
 
-    for (int start = 0; start < length; start += block)
-    {
-        for (int channel = 0; channel < c.num_channels; ++channel)
-            buffer.copyFrom (channel,
-                             0,
-                             inputs[static_cast<std::size_t> (channel)].data() + start,
-                             block);
-
-        engine.process (buffer, c.num_input_channels);
-
-        for (int channel = 0; channel < c.num_channels; ++channel)
-        {
-            const auto out = channel_of (buffer, channel);
-            actual[static_cast<std::size_t> (channel)].insert (
-                actual[static_cast<std::size_t> (channel)].end(),
-                out.begin(),
-                out.end());
-        }
-    }
+    const auto output = test_support::processInCalls (
+        input,
+        { block },
+        [&] (juce::AudioBuffer<float>& buffer) { engine.process (buffer, c.num_input_channels); });
 
     for (int channel = 0; channel < c.num_channels; ++channel)
     {
         const auto& wanted = expected[static_cast<std::size_t> (channel)];
-        const auto& got = actual[static_cast<std::size_t> (channel)];
+        const auto got = test_support::channelSamples (output, channel);
 
         if (std::all_of (wanted.begin(), wanted.end(), [] (double v) { return v == 0.0; }))
         {
@@ -158,14 +141,14 @@ struct Call_pattern
 std::ostream& operator<< (std::ostream& stream, const Chain_layout& c) { return stream << c.name; }
 std::ostream& operator<< (std::ostream& stream, const Call_pattern& c) { return stream << c.name; }
 
-std::vector<std::size_t> call_sizes_of (const Call_pattern& pattern, std::size_t block_size)
+std::vector<int> call_sizes_of (const Call_pattern& pattern, std::size_t block_size)
 {
-    std::vector<std::size_t> sizes;
+    std::vector<int> sizes;
 
     if (pattern.sizes.empty())
     {
         std::mt19937 random (17);
-        std::uniform_int_distribution<std::size_t> size (0, 2 * block_size + 1);
+        std::uniform_int_distribution<int> size (0, 2 * static_cast<int> (block_size) + 1);
 
         for (int i = 0; i < 23; ++i)
             sizes.push_back (size (random));
@@ -176,7 +159,7 @@ std::vector<std::size_t> call_sizes_of (const Call_pattern& pattern, std::size_t
     for (const auto& s : pattern.sizes)
     {
         const auto scaled = static_cast<long> (block_size * s.numerator / s.denominator) + s.extra;
-        sizes.push_back (static_cast<std::size_t> (std::max (0L, scaled)));
+        sizes.push_back (static_cast<int> (std::max (0L, scaled)));
     }
 
     return sizes;
@@ -192,7 +175,7 @@ TEST_P (Any_call_sizes, GiveTheConvolutionWithoutLatency)
     const auto block_size = chain_layout.block_size;
     const auto sizes = call_sizes_of (pattern, block_size);
 
-    ASSERT_TRUE (std::any_of (sizes.begin(), sizes.end(), [] (std::size_t n) { return n > 0; }));
+    ASSERT_TRUE (std::any_of (sizes.begin(), sizes.end(), [] (int n) { return n > 0; }));
 
     kestrix::Convolution_engine engine (sample_rate, static_cast<int> (block_size));
     const auto ir = test_support::randomSignal (chain_layout.ir_length, 500);
@@ -203,10 +186,10 @@ TEST_P (Any_call_sizes, GiveTheConvolutionWithoutLatency)
     const auto longest = chain_layout.levels.back().size * block_size;
     const auto x = test_support::randomSignal (2 * covered + 3 * longest + 5, 501);
 
-    const auto y = engine_test::run_in_pattern (x,
-                                                sizes,
-                                                [&engine] (juce::AudioBuffer<float>& buffer)
-                                                { engine.process (buffer, 1); });
+    const auto y = test_support::processInCalls (x,
+                                                 sizes,
+                                                 [&engine] (juce::AudioBuffer<float>& buffer)
+                                                 { engine.process (buffer, 1); });
 
     EXPECT_LT (test_support::relativeError (y, test_support::directConvolution (x, ir)),
                engine_test::single_precision_tolerance);

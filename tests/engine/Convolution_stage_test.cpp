@@ -1,5 +1,8 @@
-#include "Convolution_reference.h"
-#include "tests/support/EngineInspectors.h"
+#include "ConvolutionReference.h"
+#include "EngineInspectors.h"
+#include "HandBuiltChain.h"
+#include "ProcessInCalls.h"
+#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +28,19 @@ std::vector<float> run_chain (const kestrix::Convolution_engine::Chain& chain,
                               const std::vector<float>& x,
                               std::size_t call_size)
 {
-    return engine_test::run_in_calls (x,
-                                      call_size,
-                                      [&chain] (juce::AudioBuffer<float>& buffer)
-                                      {
-                                          juce::AudioBuffer<float> output (1,
-                                                                           buffer.getNumSamples());
-                                          output.clear();
+    return test_support::processInCalls (
+        x,
+        { static_cast<int> (call_size) },
+        [&chain] (juce::AudioBuffer<float>& buffer)
+        {
+            juce::AudioBuffer<float> output (1, buffer.getNumSamples());
+            output.clear();
 
-                                          for (const auto& stage : chain)
-                                              stage->process (buffer, 0, output, 0);
+            for (const auto& stage : chain)
+                stage->process (buffer, 0, output, 0);
 
-                                          buffer.makeCopyOf (output);
-                                      });
+            buffer.makeCopyOf (output);
+        });
 }
 
 juce::AudioBuffer<float> partition_of (const std::vector<float>& samples)
@@ -114,10 +117,10 @@ TEST (Convolution_stage, LongPartitionsAtNoInputDelayFollowAnyCallSizes)
     delayed.insert (delayed.end(), ir.begin(), ir.end());
     const auto x = test_support::randomSignal (20 * length + 7, 31);
 
-    const std::vector<std::vector<std::size_t>> patterns{ { 1 },
-                                                          { block - 1 },
-                                                          { block + block / 2 },
-                                                          { 0, 3, block, 2 * block + 1 } };
+    const std::vector<std::vector<int>> patterns{ { 1 },
+                                                  { block - 1 },
+                                                  { block + block / 2 },
+                                                  { 0, 3, block, 2 * block + 1 } };
 
     for (const auto& pattern : patterns)
     {
@@ -128,7 +131,7 @@ TEST (Convolution_stage, LongPartitionsAtNoInputDelayFollowAnyCallSizes)
                                      ir.begin() + static_cast<std::ptrdiff_t> ((p + 1) * length))),
                                  0);
 
-        const auto y = engine_test::run_in_pattern (
+        const auto y = test_support::processInCalls (
             x,
             pattern,
             [&stage] (juce::AudioBuffer<float>& buffer)

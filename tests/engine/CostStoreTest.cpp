@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -64,7 +65,54 @@ std::size_t entries_of (const Measurement& m)
     return (wisdom().*m.map).size();
 }
 
-TEST (CostStore, TagIsTheSameInEveryMap) { EXPECT_EQ (tag, "i"); }
+/** Runs `check` (measurement, n) for each measurement at a size of its own from `first_size`
+    on, not stored yet, so that the cases also hold when they run in one process one after the
+    other. */
+template <typename Check>
+void at_a_fresh_size_each (std::size_t first_size, Check&& check)
+{
+    for (std::size_t i = 0; i < std::size (measurements); ++i)
+    {
+        const auto& m = measurements[i];
+        const auto n = first_size + i;
+        SCOPED_TRACE (m.name);
+        ASSERT_FALSE (is_stored (m, n));
+        check (m, n);
+    }
+}
+
+// Costs measured with another transform implementation say nothing about this one: the
+// measurements find only what was stored under their own implementation's tag, and leave the
+// other implementation's entries as they were.
+TEST (CostStore, CostsStoredUnderAnotherTagAreMeasuredAgain)
+{
+    const std::string other_tag = "j";
+    ASSERT_NE (other_tag, tag);
+    constexpr double foreign_ms = 123456.0;
+
+    at_a_fresh_size_each (1100,
+                          [&] (const Measurement& m, std::size_t n)
+                          {
+                              (wisdom().*m.set) (other_tag, n, foreign_ms);
+
+                              double ms = 0.0;
+                              {
+                                  AllocationCounter allocations;
+                                  ms = m.cost (n);
+                                  EXPECT_GT (allocations.count(), 0u)
+                                      << "measured, not taken from the other tag";
+                              }
+                              EXPECT_NE (ms, foreign_ms);
+
+                              double stored = -1.0;
+                              EXPECT_TRUE ((wisdom().*m.get) (tag, n, stored));
+                              EXPECT_EQ (stored, ms);
+
+                              double foreign = -1.0;
+                              EXPECT_TRUE ((wisdom().*m.get) (other_tag, n, foreign));
+                              EXPECT_EQ (foreign, foreign_ms);
+                          });
+}
 
 TEST (CostStore, SizesFromTheLimitOnAreNeverMeasured)
 {
@@ -99,31 +147,24 @@ TEST (CostStore, LargestMeasuredSizeIsMeasuredAndStored)
     EXPECT_GT (ms, 0.0);
 }
 
-// Each measurement uses a size of its own, so that the test also holds when the cases run in
-// one process one after the other.
 TEST (CostStore, SecondCallReturnsTheStoredResultWithoutMeasuring)
 {
-    const std::size_t sizes[]{ 1000, 1001, 1002 };
+    at_a_fresh_size_each (1000,
+                          [] (const Measurement& m, std::size_t n)
+                          {
+                              double first = 0.0;
+                              {
+                                  AllocationCounter allocations;
+                                  first = m.cost (n);
+                                  EXPECT_GT (allocations.count(), 0u) << "the first call measures";
+                              }
+                              EXPECT_TRUE (is_stored (m, n));
 
-    for (std::size_t i = 0; i < 3; ++i)
-    {
-        const auto& m = measurements[i];
-        const auto n = sizes[i];
-        SCOPED_TRACE (m.name);
-        ASSERT_FALSE (is_stored (m, n));
-
-        double first = 0.0;
-        {
-            AllocationCounter allocations;
-            first = m.cost (n);
-            EXPECT_GT (allocations.count(), 0u) << "the first call measures";
-        }
-        EXPECT_TRUE (is_stored (m, n));
-
-        AllocationCounter allocations;
-        EXPECT_EQ (m.cost (n), first);
-        EXPECT_EQ (allocations.count(), 0u) << "the second call only looks up";
-    }
+                              AllocationCounter allocations;
+                              EXPECT_EQ (m.cost (n), first);
+                              EXPECT_EQ (allocations.count(), 0u)
+                                  << "the second call only looks up";
+                          });
 }
 
 TEST (CostStore, TheThreeMapsAreIndependent)

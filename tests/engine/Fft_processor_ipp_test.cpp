@@ -1,4 +1,4 @@
-#include "Convolution_reference.h"
+#include "TestSignals.h"
 
 #include "engine/Fft_processor_ipp.h"
 

@@ -1,21 +1,21 @@
 #include "ConvolutionReference.h"
 #include "Decaying_ir.h"
+#include "EngineInspectors.h"
 #include "ForcedCosts.h"
+#include "ProcessInCalls.h"
 #include "StreamCapture.h"
-
+#include "TestSignals.h"
 #include "engine/Convolution_engine.h"
 #include "engine/Convolution_stage.h"
 #include "engine/Impulse_response_resampler.h"
 #include "engine/Partition_planer.h"
 #include "engine/Partition_planer_wisdom.h"
-#include "tests/support/EngineInspectors.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,60 +28,19 @@ using test_support::StreamCapture;
 using Stage = kestrix::Convolution_stage<kestrix::Fft_processor_ipp>;
 
 constexpr double ir_rate = 96000.0;
+const std::string tag = kestrix::Fft_processor_ipp::implementation_tag();
 
 // Noise around zero under the envelope, and the peak half-way along.
 constexpr engine_test::Ir_shape ir_shape{ 5.0f, 0.0f, 0.3f, 2 };
-
-/** A burst of noise at the start and later, and single spikes in between: every partition of a
-    long impulse response sees signal, while the direct convolution stays cheap. */
-juce::AudioBuffer<float> sparse_input (int channels, int length, unsigned seed)
-{
-    constexpr int burst = 200;
-    constexpr int spikes = 24;
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<float> amplitude (-1.0f, 1.0f);
-    std::uniform_int_distribution<int> position (0, length - 1);
-    juce::AudioBuffer<float> x (channels, length);
-    x.clear();
-
-    for (int c = 0; c < channels; ++c)
-    {
-        const auto late_burst = position (random);
-
-        for (int i = 0; i < burst; ++i)
-        {
-            x.setSample (c, std::min (i, length - 1), amplitude (random));
-            x.setSample (c, std::min (late_burst + i, length - 1), amplitude (random));
-        }
-
-        for (int k = 0; k < spikes; ++k)
-            x.setSample (c, position (random), amplitude (random));
-    }
-
-    return x;
-}
 
 /** Runs the engine over `input` in host calls of exactly one block. */
 juce::AudioBuffer<float> process_in_blocks (Convolution_engine& engine,
                                             const juce::AudioBuffer<float>& input)
 {
-    const auto block = (int) engine.block_size();
-    const auto channels = input.getNumChannels();
-    juce::AudioBuffer<float> output (channels, input.getNumSamples());
-    juce::AudioBuffer<float> buffer (channels, block);
-
-    for (int start = 0; start + block <= input.getNumSamples(); start += block)
-    {
-        for (int c = 0; c < channels; ++c)
-            buffer.copyFrom (c, 0, input, c, start, block);
-
-        engine.process (buffer, channels);
-
-        for (int c = 0; c < channels; ++c)
-            output.copyFrom (c, start, buffer, c, 0, block);
-    }
-
-    return output;
+    return test_support::processInCalls (input,
+                                         { (int) engine.block_size() },
+                                         [&engine] (juce::AudioBuffer<float>& buffer)
+                                         { engine.process (buffer, buffer.getNumChannels()); });
 }
 
 /** Largest error of channel `c` of `output` against x * h, relative to the reference's peak. */
@@ -168,7 +127,9 @@ TEST_P (Intake_end_to_end, EngineConvolvesWithTheResampledImpulseResponse)
     ASSERT_EQ (Convolution_engine_inspector::chains (loaded.engine).size(), 2u);
 
     const auto blocks = (length + 3 * c.block_size) / c.block_size + 1;
-    const auto input = sparse_input (2, blocks * c.block_size, (unsigned) c.block_size);
+    const auto input = test_support::sparseTestSignals (2,
+                                                        (std::size_t) (blocks * c.block_size),
+                                                        (unsigned) c.block_size);
     const auto output = process_in_blocks (loaded.engine, input);
 
     for (int channel = 0; channel < 2; ++channel)
@@ -220,9 +181,9 @@ TEST (Intake, MeasuredCostsGiveAnExactEngineToo)
     EXPECT_GE (plan.covered_length, (std::size_t) expected_ir.getNumSamples());
     double ms = 0.0;
     EXPECT_TRUE (
-        kestrix::Partition_planer_wisdom::instance().get_cmad_cost ("i", 2 * block_size, ms));
+        kestrix::Partition_planer_wisdom::instance().get_cmad_cost (tag, 2 * block_size, ms));
 
-    const auto input = sparse_input (1, 140 * block_size, 5);
+    const auto input = test_support::sparseTestSignals (1, 140 * block_size, 5);
     const auto output = process_in_blocks (loaded.engine, input);
     EXPECT_LT (relative_error (output, input, 0, expected_ir, 0), tolerance);
 }
@@ -232,7 +193,6 @@ TEST (Intake, MeasuredCostsGiveAnExactEngineToo)
 void force_layout_example_costs (std::size_t block_size)
 {
     auto& wisdom = kestrix::Partition_planer_wisdom::instance();
-    const std::string tag = "i";
     const double fft[]{ 2.0, 2.0, 4.0, 1000.0, 1000.0 };
     const double cmad[]{ 8.0, 4.0, 8.0, 1000.0, 1000.0 };
 
@@ -256,7 +216,7 @@ TEST (Intake, EnginesLoadingOnSeveralThreadsAtOnceConvolveExactly)
     const auto other_ir = engine_test::decaying_ir (ir_shape, 1, 4000, 61);
     test_support::force_costs (block_size, 2000, {});
 
-    const auto input = sparse_input (1, 94 * block_size, 62);
+    const auto input = test_support::sparseTestSignals (1, 94 * block_size, 62);
     std::vector<juce::AudioBuffer<float>> outputs (num_threads);
     std::vector<kestrix::Partition_plan> plans (num_threads);
     std::vector<std::thread> threads;
@@ -326,7 +286,7 @@ TEST (Intake, StagesFollowThePlannedLevels)
         EXPECT_EQ (stage->num_partitions(), expected[i].partitions) << "stage " << i;
     }
 
-    const auto input = sparse_input (1, 24 * block_size, 9);
+    const auto input = test_support::sparseTestSignals (1, 24 * block_size, 9);
     const auto output = process_in_blocks (loaded.engine, input);
     EXPECT_LT (relative_error (output, input, 0, ir, 0), tolerance);
 }
@@ -336,9 +296,9 @@ TEST (Intake, PrintsEstimateChainsAndEnergies)
     constexpr int block_size = 512;
     constexpr double rate = 48000.0;
     auto& wisdom = kestrix::Partition_planer_wisdom::instance();
-    wisdom.set_fft_cost ("i", 1024, 0.05);
-    wisdom.set_cmad_cost ("i", 1024, 0.1);
-    wisdom.set_mad_cost ("i", 512, 0.007);
+    wisdom.set_fft_cost (tag, 1024, 0.05);
+    wisdom.set_cmad_cost (tag, 1024, 0.1);
+    wisdom.set_mad_cost (tag, 512, 0.007);
 
     const auto ir =
         engine_test::decaying_ir (ir_shape, 1, 600, 4); // 300 samples at 48 kHz: a single block
@@ -427,7 +387,7 @@ TEST (Intake, ChannelsWithoutSamplesGiveSilence)
                                           "0: 0",
                                           "1: 0" }));
 
-    const auto input = sparse_input (2, 8 * block_size, 3);
+    const auto input = test_support::sparseTestSignals (2, 8 * block_size, 3);
     const auto output = process_in_blocks (loaded.engine, input);
     EXPECT_EQ (output.getMagnitude (0, output.getNumSamples()), 0.0f);
 }
@@ -493,7 +453,7 @@ TEST (Intake, SetImpulseResponseLoadsACopy)
     EXPECT_TRUE (engine.set_impulse_response (ir, ir_rate, 1, 1.0f));
 
     EXPECT_EQ (engine.ir_length(), 4000u);
-    const auto input = sparse_input (1, 24 * block_size, 4);
+    const auto input = test_support::sparseTestSignals (1, 24 * block_size, 4);
     const auto output = process_in_blocks (engine, input);
     EXPECT_LT (relative_error (output, input, 0, ir, 0), tolerance);
 }
@@ -518,7 +478,8 @@ TEST (Intake, TaperFadesTheImpulseResponseOut)
 
         Loaded_engine loaded (ir_rate, block_size, ir, 1, skew);
 
-        const auto input = sparse_input (1, (length / block_size + 4) * block_size, 14);
+        const auto input =
+            test_support::sparseTestSignals (1, (length / block_size + 4) * block_size, 14);
         const auto output = process_in_blocks (loaded.engine, input);
         EXPECT_LT (relative_error (output, input, 0, expected_ir, 0), tolerance);
 
@@ -571,7 +532,7 @@ TEST (Intake, SecondLoadReplacesChainsPlanAndLength)
     EXPECT_EQ (engine.ir_length(), 1500u);
     EXPECT_EQ (engine.partition_plan().covered_length,
                kestrix::Partition_planer::plan (1500, block_size).covered_length);
-    const auto input = sparse_input (1, 16 * block_size, 18);
+    const auto input = test_support::sparseTestSignals (1, 16 * block_size, 18);
     const auto output = process_in_blocks (engine, input);
     EXPECT_LT (relative_error (output, input, 0, second, 0), tolerance);
 }

@@ -3,6 +3,7 @@
 
 #include "ConvolutionReference.h"
 #include "DeliverableTest.h"
+#include "TestSignals.h"
 #include "tools/phasewright-host/PluginHost.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,9 @@
 #include "ConvolutionReference.h"
 #include "DeliverableTest.h"
 #include "EmbeddedImpulseResponses.h"
+#include "ProcessInCalls.h"
+#include "StateBlockText.h"
+#include "TestSignals.h"
 #include "processor/ModelEnumerations.h"
 #include "tools/phasewright-host/PluginHost.h"
 
@@ -24,20 +27,12 @@ namespace
 using host_test::Deliverable;
 using host_test::vst2;
 using host_test::vst3;
+using test_support::blockOf;
+using test_support::stateFor;
 
 constexpr double tolerance = 1.0e-4;
 constexpr double defaultRate = 48000.0;
 constexpr int defaultBlock = 512;
-
-std::string stateFor (SpeakerModel speaker, BassModel bass, PhaseModel phase)
-{
-    std::ostringstream state;
-    state << R"({"hardBypass": false, "processingEnabled": true, "phaseModel": ")" << phase
-          << R"(", "speakerModel": ")" << speaker << R"(", "bassModel": ")" << bass << R"("})";
-    return state.str();
-}
-
-juce::MemoryBlock blockOf (const std::string& text) { return { text.data(), text.size() }; }
 
 std::vector<float> defaultIr (double rate)
 {
@@ -78,27 +73,11 @@ void processInCalls (juce::AudioPluginInstance& instance,
                      juce::AudioBuffer<float>& audio,
                      const std::vector<int>& callSizes)
 {
-    const auto channels = audio.getNumChannels();
     juce::MidiBuffer midi;
-    juce::AudioBuffer<float> call;
-    size_t next = 0;
-
-    for (int start = 0; start < audio.getNumSamples();)
-    {
-        const auto n =
-            juce::jmin (callSizes[next++ % callSizes.size()], audio.getNumSamples() - start);
-        call.setSize (channels, n, false, false, true);
-
-        for (int c = 0; c < channels; ++c)
-            call.copyFrom (c, 0, audio, c, start, n);
-
-        instance.processBlock (call, midi);
-
-        for (int c = 0; c < channels; ++c)
-            audio.copyFrom (c, start, call, c, 0, n);
-
-        start += n;
-    }
+    audio = test_support::processInCalls (audio,
+                                          callSizes,
+                                          [&] (juce::AudioBuffer<float>& call)
+                                          { instance.processBlock (call, midi); });
 }
 
 void prepare (juce::AudioPluginInstance& instance, int channels, double rate, int blockSize)

@@ -1,6 +1,8 @@
 #include "ConvolutionReference.h"
 #include "DeliverableTest.h"
 #include "EmbeddedImpulseResponses.h"
+#include "StateBlockText.h"
+#include "TestSignals.h"
 #include "processor/ModelEnumerations.h"
 #include "tools/phasewright-host/PluginHost.h"
 
@@ -14,22 +16,14 @@ namespace
 using host_test::Deliverable;
 using host_test::vst2;
 using host_test::vst3;
+using test_support::blockOf;
 using test_support::irName;
 using test_support::outputGain;
 using test_support::resampledIr;
+using test_support::stateFor;
 
 constexpr int blockSize = 512;
 constexpr double tolerance = 1.0e-4;
-
-std::string stateFor (SpeakerModel speaker, BassModel bass, PhaseModel phase)
-{
-    std::ostringstream state;
-    state << R"({"hardBypass": false, "processingEnabled": true, "phaseModel": ")" << phase
-          << R"(", "speakerModel": ")" << speaker << R"(", "bassModel": ")" << bass << R"("})";
-    return state.str();
-}
-
-juce::MemoryBlock blockOf (const std::string& text) { return { text.data(), text.size() }; }
 
 class HostedDeliverable : public host_test::DeliverableTest
 {

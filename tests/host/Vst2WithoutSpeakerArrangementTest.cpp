@@ -4,6 +4,7 @@
 #include "ConvolutionReference.h"
 #include "Deliverable.h"
 #include "EmbeddedImpulseResponses.h"
+#include "TestSignals.h"
 
 #include <gtest/gtest.h>
 #include <pluginterfaces/vst2.x/aeffectx.h>

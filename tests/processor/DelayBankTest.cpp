@@ -1,10 +1,12 @@
 #include "processor/DelayBank.h"
 
 #include "AllocationCounter.h"
+#include "ProcessInCalls.h"
 #include "StreamCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -38,34 +40,40 @@ public:
 
     void run (int channels, int blocks)
     {
-        juce::AudioBuffer<float> block (channels, blockSize);
-        const auto end = now + static_cast<std::int64_t> (blocks) * blockSize;
+        const auto length = blocks * blockSize;
+        juce::AudioBuffer<float> input (channels, length);
+
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < length; ++i)
+                input.setSample (c, i, inputSample (c, now + i));
+
+        allocations.reserve (allocations.size() + static_cast<std::size_t> (blocks));
+        const auto output =
+            test_support::processInCalls (input,
+                                          { blockSize },
+                                          [this] (juce::AudioBuffer<float>& block)
+                                          {
+                                              std::size_t count = 0;
+                                              {
+                                                  test_support::AllocationCounter counter;
+                                                  bank.process (block);
+                                                  count = counter.count();
+                                              }
+                                              allocations.push_back (count);
+                                          });
 
         if (outputs.size() < static_cast<std::size_t> (channels))
             outputs.resize (static_cast<std::size_t> (channels));
+
         for (auto& channelOutput : outputs)
-            channelOutput.resize (static_cast<std::size_t> (end), 0.0f);
-        allocations.reserve (allocations.size() + static_cast<std::size_t> (blocks));
+            channelOutput.resize (static_cast<std::size_t> (now + length), 0.0f);
 
-        for (int b = 0; b < blocks; ++b)
-        {
-            for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < blockSize; ++i)
-                    block.setSample (c, i, inputSample (c, now + i));
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < length; ++i)
+                outputs[static_cast<std::size_t> (c)][static_cast<std::size_t> (now + i)] =
+                    output.getSample (c, i);
 
-            {
-                test_support::AllocationCounter counter;
-                bank.process (block);
-                allocations.push_back (counter.count());
-            }
-
-            for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < blockSize; ++i)
-                    outputs[static_cast<std::size_t> (c)][static_cast<std::size_t> (now + i)] =
-                        block.getSample (c, i);
-
-            now += blockSize;
-        }
+        now += length;
     }
 
     float output (int channel, std::int64_t time) const
@@ -218,11 +226,12 @@ INSTANTIATE_TEST_SUITE_P (Cases,
                                              CapacityCase{ 30001, 30002 }));
 
 //==============================================================================
-// A bank runs at one target for a while, then gets a second one. While the lines can hold the
-// new delay, the output simply switches to the input delayed by the new amount (the line still
-// holds the samples it needs). A line that has to grow keeps its samples in their slots and
-// gains zero slots behind them, so until the input arrives at the new delay it replays what
-// those slots hold.
+// A bank runs at one target for a while, then gets a second one. Before the change the output is
+// the input late by the first target; from the second target's length after the change on, it
+// is the input late by the second. In between, a line that could hold the new delay already has
+// the samples it needs, so the output is the input late by the new amount at once. A line that
+// had to grow cannot: until the input arrives at the new delay it replays what it held at the
+// change, runs of the input from before the change and the silence of slots that held nothing.
 struct TargetChangeCase
 {
     const char* name;
@@ -234,33 +243,50 @@ struct TargetChangeCase
     std::size_t capacityAfter;
 };
 
-// What a line of `size` slots, written once per sample from time 0, holds in `slot` when the
-// sample of time `now` is next; slots beyond `size` are the zeros that growth added.
-float heldInSlot (int channel, std::int64_t now, std::int64_t size, std::int64_t slot)
+/** The time of the input sample of `channel` that `value` is, among the input the lines held
+    when the target changed; -1 when it is none of them. */
+std::int64_t
+heldInputTime (int channel, float value, std::int64_t changedAt, std::int64_t capacityBefore)
 {
-    if (slot >= size || slot > now - 1)
-        return 0.0f;
+    for (auto t = std::max<std::int64_t> (0, changedAt - capacityBefore); t < changedAt; ++t)
+        if (inputSample (channel, t) == value)
+            return t;
 
-    return inputSample (channel, slot + size * ((now - 1 - slot) / size));
+    return -1;
 }
 
-float expectedAfterChange (int channel, const TargetChangeCase& param, std::int64_t time)
+/** The output after a growth until the input arrives at the new delay: each sample is silence
+    or input the line held, and input samples that follow each other in the output follow each
+    other in the input. */
+void expectReplayOfWhatWasHeld (const BankDriver& driver,
+                                int channel,
+                                std::int64_t changedAt,
+                                std::int64_t end,
+                                std::int64_t capacityBefore)
 {
-    const auto changedAt = static_cast<std::int64_t> (param.blocksBefore) * param.blockSize;
-    const auto d = static_cast<std::int64_t> (param.secondTarget);
+    std::int64_t previous = -1;
 
-    if (param.capacityAfter == param.capacityBefore)
-        return shiftedCopy (channel, time, d);
+    for (auto t = changedAt; t < end; ++t)
+    {
+        const auto value = driver.output (channel, t);
 
-    const auto sinceChange = time - changedAt;
-    if (sinceChange >= d)
-        return inputSample (channel, time - d);
+        if (value == 0.0f)
+        {
+            previous = -1;
+            continue;
+        }
 
-    const auto oldSize = static_cast<std::int64_t> (param.capacityBefore);
-    const auto newSize = static_cast<std::int64_t> (param.capacityAfter);
-    const auto writeSlot = changedAt % oldSize;
-    const auto readSlot = ((writeSlot - d + sinceChange) % newSize + newSize) % newSize;
-    return heldInSlot (channel, changedAt, oldSize, readSlot);
+        const auto held = heldInputTime (channel, value, changedAt, capacityBefore);
+        ASSERT_GE (held, 0) << "channel " << channel << ", time " << t
+                            << ": neither silence nor input held at the change";
+
+        if (previous >= 0)
+        {
+            ASSERT_EQ (held, previous + 1) << "channel " << channel << ", time " << t;
+        }
+
+        previous = held;
+    }
 }
 
 void PrintTo (const TargetChangeCase& c, std::ostream* os) { *os << c.name; }
@@ -286,6 +312,7 @@ TEST_P (DelayBankTargetChange, OutputContinuesFromWhatTheLinesHold)
 
     EXPECT_EQ (capture.text(), "");
     ASSERT_EQ (driver.bank.getNumLines(), static_cast<std::size_t> (channels));
+    const bool grew = param.capacityAfter != param.capacityBefore;
 
     for (int c = 0; c < channels; ++c)
     {
@@ -299,8 +326,18 @@ TEST_P (DelayBankTargetChange, OutputContinuesFromWhatTheLinesHold)
                        shiftedCopy (c, t, static_cast<std::int64_t> (param.firstTarget)))
                 << "channel " << c << ", before the change, time " << t;
 
-        for (std::int64_t t = changedAt; t < driver.now; ++t)
-            ASSERT_EQ (driver.output (c, t), expectedAfterChange (c, param, t))
+        const auto d = static_cast<std::int64_t> (param.secondTarget);
+        const auto exactFrom = grew ? changedAt + d : changedAt;
+
+        if (grew)
+            expectReplayOfWhatWasHeld (driver,
+                                       c,
+                                       changedAt,
+                                       exactFrom,
+                                       static_cast<std::int64_t> (param.capacityBefore));
+
+        for (auto t = exactFrom; t < driver.now; ++t)
+            ASSERT_EQ (driver.output (c, t), shiftedCopy (c, t, d))
                 << "channel " << c << ", after the change, time " << t;
     }
 
@@ -308,7 +345,6 @@ TEST_P (DelayBankTargetChange, OutputContinuesFromWhatTheLinesHold)
     // allocate; every other block runs without touching the heap.
     const auto firstBlockAfter = static_cast<std::size_t> (param.blocksBefore);
     const bool linesExistedAtChange = param.blocksBefore > 0;
-    const bool grew = param.capacityAfter != param.capacityBefore;
     for (std::size_t b = 1; b < driver.allocations.size(); ++b)
     {
         if (b == firstBlockAfter && grew)

@@ -1,6 +1,6 @@
 #include "AllocationCounter.h"
 #include "ProcessorFixture.h"
-#include "tests/support/ProcessorInspector.h"
+#include "ProcessorInspector.h"
 
 namespace
 {

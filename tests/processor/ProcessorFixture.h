@@ -2,7 +2,9 @@
 
 #include "ConvolutionReference.h"
 #include "EmbeddedImpulseResponses.h"
+#include "ProcessInCalls.h"
 #include "StreamCapture.h"
+#include "TestSignals.h"
 #include "processor/EmbeddedResources.h"
 #include "processor/PhasewrightAudioProcessor.h"
 
@@ -40,24 +42,10 @@ protected:
     /** Runs `input` (one signal on every channel) through in blocks of `blockSize`. */
     juce::AudioBuffer<float> run (const std::vector<float>& input, int blockSize, int channels = 2)
     {
-        const auto length = static_cast<int> (input.size());
-        juce::AudioBuffer<float> output (channels, length);
-
-        for (int start = 0; start < length; start += blockSize)
-        {
-            const auto n = std::min (blockSize, length - start);
-            juce::AudioBuffer<float> block (channels, n);
-
-            for (int c = 0; c < channels; ++c)
-                block.copyFrom (c, 0, input.data() + start, n);
-
-            processor.processBlock (block, midi);
-
-            for (int c = 0; c < channels; ++c)
-                output.copyFrom (c, start, block, c, 0, n);
-        }
-
-        return output;
+        return test_support::processInCalls (test_support::onEveryChannel (input, channels),
+                                             { blockSize },
+                                             [this] (juce::AudioBuffer<float>& block)
+                                             { processor.processBlock (block, midi); });
     }
 
     juce::ScopedJuceInitialiser_GUI juce;

@@ -1,11 +1,13 @@
 #include "EmbeddedImpulseResponses.h"
 
-#include "ConvolutionReference.h"
+#include "TestSignals.h"
 
 #include "engine/Impulse_response_resampler.h"
 #include "processor/EmbeddedResources.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <sstream>
 
 namespace test_support
@@ -15,6 +17,28 @@ std::string irName (SpeakerModel speaker, BassModel bass, PhaseModel phase)
     std::ostringstream name;
     name << speaker << "_" << bass << "_" << phase << "_wav";
     return name.str();
+}
+
+std::vector<float> decodeEmbeddedWav (const char* data, int size)
+{
+    constexpr int headerSize = 44;
+    constexpr double fullScale = 2147483648.0;
+
+    std::vector<float> samples;
+
+    for (int offset = headerSize; offset + 4 <= size; offset += 4)
+    {
+        std::uint32_t bits = 0;
+
+        for (int byte = 3; byte >= 0; --byte)
+            bits = (bits << 8) | static_cast<unsigned char> (data[offset + byte]);
+
+        std::int32_t value;
+        std::memcpy (&value, &bits, sizeof value);
+        samples.push_back (static_cast<float> (value / fullScale));
+    }
+
+    return samples;
 }
 
 std::vector<float> resampledIr (const std::string& name, double rate)

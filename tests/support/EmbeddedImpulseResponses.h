@@ -13,6 +13,10 @@ constexpr float outputGain = 0.3548134f;
 /** The resource name of the embedded impulse response of a model combination. */
 std::string irName (SpeakerModel speaker, BassModel bass, PhaseModel phase);
 
+/** An embedded impulse-response WAV decoded from its bytes (44-byte header, 32-bit signed
+    little-endian samples scaled by 2^-31), independently of any WAV reader. */
+std::vector<float> decodeEmbeddedWav (const char* data, int size);
+
 /** The embedded impulse response decoded from its bytes and resampled to `rate`. */
 std::vector<float> resampledIr (const std::string& name, double rate);
 } // namespace test_support

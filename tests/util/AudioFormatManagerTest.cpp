@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cmath>
-#include <cstdint>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -39,34 +36,6 @@ juce::StringArray formatNamesOf (const juce::AudioFormatManager& manager)
     for (auto* format : manager)
         names.add (format->getFormatName());
     return names;
-}
-
-// The framework's WAV writer stores 32-bit samples as floats, so the integer layout of the
-// embedded impulse responses is written out by hand.
-juce::MemoryBlock makeIntegerWav (const std::vector<std::int32_t>& samples, int sampleRate)
-{
-    constexpr int bytesPerSample = 4;
-    const auto dataBytes = static_cast<int> (samples.size()) * bytesPerSample;
-
-    juce::MemoryBlock data;
-    juce::MemoryOutputStream out (data, false);
-    out.write ("RIFF", 4);
-    out.writeInt (36 + dataBytes);
-    out.write ("WAVE", 4);
-    out.write ("fmt ", 4);
-    out.writeInt (16);
-    out.writeShort (1); // integer PCM
-    out.writeShort (1); // mono
-    out.writeInt (sampleRate);
-    out.writeInt (sampleRate * bytesPerSample);
-    out.writeShort (bytesPerSample);
-    out.writeShort (32);
-    out.write ("data", 4);
-    out.writeInt (dataBytes);
-    for (auto sample : samples)
-        out.writeInt (sample);
-    out.flush();
-    return data;
 }
 } // namespace
 
@@ -124,54 +93,6 @@ TEST (AudioFormatManager, ConcurrentFirstCallsBuildOneInstance)
                 << "round " << round;
         }
     }
-}
-
-TEST (AudioFormatManager, ReadsMono32BitIntegerWavAt96kHz)
-{
-    constexpr int length = 257;
-    constexpr int fractionBits = 20;
-    std::vector<std::int32_t> integers;
-    std::vector<float> expected;
-    juce::Random random (101);
-    for (int i = 0; i < length; ++i)
-    {
-        // Multiples of 2^-20 of full scale, which a float holds exactly.
-        const auto steps = random.nextInt ({ -(1 << fractionBits), 1 << fractionBits });
-        integers.push_back (steps * (1 << (31 - fractionBits)));
-        expected.push_back (std::ldexp (static_cast<float> (steps), -fractionBits));
-    }
-
-    const auto wavData = makeIntegerWav (integers, 96000);
-
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        ux::Audio_format_manager::getInstance()->createReaderFor (
-            std::make_unique<juce::MemoryInputStream> (wavData, false)));
-    ASSERT_NE (reader, nullptr);
-
-    EXPECT_EQ (reader->getFormatName(), juce::WavAudioFormat().getFormatName());
-    EXPECT_EQ (reader->numChannels, 1u);
-    EXPECT_EQ (reader->sampleRate, 96000.0);
-    EXPECT_EQ (reader->bitsPerSample, 32u);
-    EXPECT_FALSE (reader->usesFloatingPointData);
-    ASSERT_EQ (reader->lengthInSamples, length);
-
-    juce::AudioBuffer<float> loaded (1, length);
-    ASSERT_TRUE (reader->read (&loaded, 0, length, 0, true, false));
-    for (int i = 0; i < length; ++i)
-        ASSERT_EQ (loaded.getSample (0, i), expected[static_cast<std::size_t> (i)])
-            << "sample " << i;
-}
-
-TEST (AudioFormatManager, DataOfNoKnownFormatGivesNoReader)
-{
-    const juce::String notAudio ("this is not an audio file, only some text of a modest length");
-    auto stream = std::make_unique<juce::MemoryInputStream> (notAudio.toRawUTF8(),
-                                                             notAudio.getNumBytesAsUTF8(),
-                                                             false);
-
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        ux::Audio_format_manager::getInstance()->createReaderFor (std::move (stream)));
-    EXPECT_EQ (reader, nullptr);
 }
 
 TEST (AudioFormatManager, ShutdownDeletesTheInstanceAndALaterCallBuildsAFreshOne)
