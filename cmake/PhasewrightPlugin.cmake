@@ -1,9 +1,10 @@
-# The plug-in and the one static library that holds the system's own code.
+# The plug-in and the library that holds its processor, editor and utilities.
 #
 # juce_add_plugin makes the static library `Phasewright` (JUCE's shared-code target) and the two
-# deliverables that link it. The JUCE modules are compiled once, into that library; the tests,
-# tools and benchmarks link the very same library through `phasewright::core`, so what they
-# exercise is what ships.
+# deliverables that link it. It compiles the framework modules above the base layer the way a
+# plug-in needs them, without any plug-in hosting, and links the engine and the embedded
+# resources. The tests, tools and benchmarks above the engine link the very same library through
+# `phasewright::plugin`, so what they exercise is what ships.
 
 juce_set_vst2_sdk_path("${CMAKE_CURRENT_SOURCE_DIR}/cmake/vst2-sdk")
 
@@ -43,55 +44,21 @@ target_compile_options(Phasewright_VST PRIVATE
     -DJucePlugin_VersionCode=${vst2_version_number}
     -DJUCE_VST_RETURN_HEX_VERSION_NUMBER_DIRECTLY=1)
 
-target_compile_definitions(Phasewright
-    PUBLIC
-        JUCE_WEB_BROWSER=0
-        JUCE_USE_CURL=0
-        JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_REPORT_APP_USAGE=0
-        JUCE_MODAL_LOOPS_PERMITTED=1
-        # The host tool and the host tests load the built deliverables through JUCE's own
-        # hosting code, compiled into the same library.
-        JUCE_PLUGINHOST_VST=1
-        JUCE_PLUGINHOST_VST3=1)
-
-# FFTW's threads library provides the process-wide thread-safe planner mode.
-find_library(FFTW3F_THREADS_LIBRARY fftw3f_threads REQUIRED)
-
 target_link_libraries(Phasewright
     PRIVATE
-        juce::juce_audio_utils
         juce::juce_audio_processors
-        juce::juce_dsp
+        juce::juce_audio_formats
+        juce::juce_gui_extra
     PUBLIC
-        juce::juce_recommended_config_flags
-        juce::juce_recommended_warning_flags
-        ${FFTW3F_THREADS_LIBRARY}
-        PkgConfig::FFTW3F
-        PkgConfig::SOXR
-        Boost::serialization)
-
-# Debian's JUCE builds its FLAC, Ogg Vorbis, PNG and JPEG support against the system libraries
-# instead of bundling their sources, so they are linked here.
-pkg_check_modules(JUCE_SYSTEM_CODECS REQUIRED IMPORTED_TARGET
-    flac vorbisenc vorbisfile vorbis ogg libpng libjpeg)
-target_link_libraries(Phasewright PUBLIC PkgConfig::JUCE_SYSTEM_CODECS)
-
-target_include_directories(Phasewright PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
+        phasewright_engine
+        phasewright_embedded_resources
+        PkgConfig::JUCE_SYSTEM_CODECS)
 
 # FST asks through #warning, in every file that includes it, for the origin of a few of its
-# guesses to be documented; that is a note to FST's authors, not to us.
-target_compile_options(Phasewright PUBLIC -Wno-cpp)
+# guesses to be documented; that is a note to FST's authors, not to us. Of the plug-in, only the
+# VST 2.4 wrapper includes it.
+target_compile_options(Phasewright_VST PRIVATE -Wno-cpp)
 
-# Usage requirements of the library for its other front ends (tests, tools, benchmarks): the
-# JUCE module headers and definitions without the module sources, which are already compiled
-# into `Phasewright`.
-add_library(phasewright_core INTERFACE)
-add_library(phasewright::core ALIAS phasewright_core)
-target_link_libraries(phasewright_core INTERFACE Phasewright)
-target_include_directories(phasewright_core INTERFACE
-    $<TARGET_PROPERTY:Phasewright,INCLUDE_DIRECTORIES>)
-target_compile_definitions(phasewright_core INTERFACE
-    $<TARGET_PROPERTY:Phasewright,COMPILE_DEFINITIONS>)
-target_compile_options(phasewright_core INTERFACE
-    $<TARGET_PROPERTY:Phasewright,COMPILE_OPTIONS>)
+# The library for the tests, tools and benchmarks that build on the processor or the editor.
+phasewright_add_usage_target(phasewright_plugin Phasewright)
+add_library(phasewright::plugin ALIAS phasewright_plugin)
