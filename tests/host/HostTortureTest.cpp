@@ -57,6 +57,22 @@ size_t wholeBlocks (size_t samples, int blockSize = defaultBlock)
     return (samples + block - 1) / block * block;
 }
 
+/** The longest partition the planner may give an impulse response of `irLength` samples in
+    blocks of `blockSize`: it adds a partition of e blocks only after e blocks are covered, and
+    stops once the response is, so e stays a power of two below the response's whole blocks.
+    Which partitions it chooses depends on the costs it measures on the running machine. */
+size_t longestPossiblePartition (size_t irLength, int blockSize = defaultBlock)
+{
+    const auto block = (size_t) blockSize;
+    const auto lastStart = std::max<size_t> (irLength / block, 2) - 1;
+    size_t blocks = 1;
+
+    while (blocks * 2 <= lastStart)
+        blocks *= 2;
+
+    return blocks * block;
+}
+
 bool allFinite (const juce::AudioBuffer<float>& audio)
 {
     for (int c = 0; c < audio.getNumChannels(); ++c)
@@ -256,9 +272,13 @@ TEST_P (HostTorture, RecoversFromNanAndInfinityWithinOneImpulseResponse)
         auto audio = test_support::onEveryChannel (x);
         processInCalls (*instance, audio, { defaultBlock });
 
-        // Once one impulse response (and the block that held the bad sample) has passed, the
-        // output depends on clean input only.
-        const auto recovered = bad + h.size() + 2 * (size_t) defaultBlock;
+        // A transform spreads the bad sample over the whole output block of every partition it
+        // meets, and the last partition may reach past the response by its own length. So the
+        // output depends on clean input only once the response, twice the longest partition and
+        // the block that held the bad sample have passed.
+        const auto recovered =
+            bad + h.size() + 2 * longestPossiblePartition (h.size()) + (size_t) defaultBlock;
+        ASSERT_LT (recovered + (size_t) defaultBlock, x.size());
         const auto expected = expectedFor (clean, h);
 
         for (int c = 0; c < 2; ++c)
