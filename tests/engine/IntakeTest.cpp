@@ -1,5 +1,5 @@
 #include "ConvolutionReference.h"
-#include "Decaying_ir.h"
+#include "DecayingIr.h"
 #include "EngineInspectors.h"
 #include "ForcedCosts.h"
 #include "ProcessInCalls.h"

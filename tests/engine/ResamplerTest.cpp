@@ -1,4 +1,4 @@
-#include "Decaying_ir.h"
+#include "DecayingIr.h"
 #include "StreamCapture.h"
 
 #include "engine/Impulse_response_intake.h"
