@@ -1,5 +1,5 @@
-#include "EditorElementAreas.h"
 #include "tools/editor-graphic-generator/EditorGraphic.h"
+#include "EditorElementAreas.h"
 #include "tools/editor-graphic-generator/CorrectionCurve.h"
 #include "tools/editor-graphic-generator/SvgDocument.h"
 
