@@ -1,5 +1,6 @@
 #include "tools/phasewright-host/EditorSession.h"
 
+#include "tools/phasewright-host/CommonOptions.h"
 #include "tools/phasewright-host/EditorWindow.h"
 #include "tools/phasewright-host/PluginHost.h"
 
@@ -110,13 +111,10 @@ bool parseEditorSessionOptions (const juce::StringArray& args, EditorSessionOpti
         const auto& value = args[i + 1];
         juce::Point<int> point;
 
-        if (key == "--rate")
-            options.sampleRate = value.getDoubleValue();
-        else if (key == "--block")
-            options.blockSize = value.getIntValue();
-        else if (key == "--state")
-            options.state = value;
-        else if (key == "--restore")
+        if (parseCommonOption (key, value, options))
+            continue;
+
+        if (key == "--restore")
             options.restore = value;
         else if (key == "--at" && parsePoint (value, point))
             options.clicks.add (point);

@@ -8,6 +8,7 @@
 //
 // Editor options: [--rate HZ] [--block SAMPLES] [--state JSON] [--at X,Y ...] [--restore JSON]
 
+#include "tools/phasewright-host/CommonOptions.h"
 #include "tools/phasewright-host/Display.h"
 #include "tools/phasewright-host/EditorSession.h"
 #include "tools/phasewright-host/PluginHost.h"
@@ -52,13 +53,10 @@ bool parseProcessOptions (const juce::StringArray& args, ProcessOptions& options
         const auto& key = args[i];
         const auto& value = args[i + 1];
 
-        if (key == "--rate")
-            options.sampleRate = value.getDoubleValue();
-        else if (key == "--block")
-            options.blockSize = value.getIntValue();
-        else if (key == "--state")
-            options.state = value;
-        else if (key == "--in")
+        if (host::parseCommonOption (key, value, options))
+            continue;
+
+        if (key == "--in")
             options.input = cwd.getChildFile (value);
         else if (key == "--out")
             options.output = cwd.getChildFile (value);
