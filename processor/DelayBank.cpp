@@ -2,10 +2,15 @@
 
 #include <cstdint>
 
+void DelayBank::prepare (int numChannels)
+{
+    delays.resize (static_cast<std::size_t> (juce::jmax (0, numChannels)));
+    followTarget();
+}
+
 void DelayBank::process (juce::AudioBuffer<float>& audio)
 {
-    delays.resize (static_cast<std::size_t> (audio.getNumChannels()));
-    followTarget();
+    prepare (audio.getNumChannels());
 
     for (int channel = 0; channel < audio.getNumChannels(); ++channel)
         delays[static_cast<std::size_t> (channel)].process (audio, channel);

@@ -16,6 +16,11 @@ public:
     /** Sets the target delay in samples; the lines take it at the next process(). */
     void setDelay (std::size_t newDelay) noexcept { delay = newDelay; }
 
+    /** Brings the bank to `numChannels` lines at the target delay, as the next process() of a
+        block with that many channels would, so that the audio thread finds them ready instead
+        of allocating them. */
+    void prepare (int numChannels);
+
     /** Delays every channel of the buffer in place by the target delay. */
     void process (juce::AudioBuffer<float>& audio);
 

@@ -73,6 +73,11 @@ void PhasewrightAudioProcessor::prepareEngine (double sampleRate, int samplesPer
             std::make_unique<kestrix::Convolution_engine> (sampleRate, samplesPerBlock);
     }
 
+    // The scratch blocks get their storage here rather than on the audio thread.
+    const auto channels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
+    wet.setSize (channels, juce::jmax (0, samplesPerBlock), false, false, true);
+    dry.setSize (channels, juce::jmax (0, samplesPerBlock), false, false, true);
+
     const auto ir = loadInternalIR();
 
     if (ir.isEmpty())
@@ -88,6 +93,7 @@ void PhasewrightAudioProcessor::prepareEngine (double sampleRate, int samplesPer
                                                   noTaper);
 
     dryDelay.setDelay (convolutionEngine->ir_length() >> 1);
+    dryDelay.prepare (channels);
 
     // Every output sample depends on up to a whole impulse response of earlier input.
     const auto rate = convolutionEngine->sample_rate();
@@ -124,11 +130,11 @@ void PhasewrightAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     if (convolutionEngine == nullptr || hardBypass.load())
         return;
 
-    wet.makeCopyOf (buffer, true);
     dry.makeCopyOf (buffer, true);
-
-    convolutionEngine->process (wet, buffer.getNumChannels());
     dryDelay.process (dry);
+
+    // The correction is applied in place: only a cross-fade needs it beside the dry signal.
+    convolutionEngine->process (buffer, buffer.getNumChannels());
 
     const auto enabled = processingEnabled.load();
     composeBlock (buffer, enabled);
@@ -141,9 +147,13 @@ void PhasewrightAudioProcessor::composeBlock (juce::AudioBuffer<float>& block, b
 {
     if (enabled == wasProcessingEnabled)
     {
-        block.makeCopyOf (enabled ? wet : dry, true);
+        if (! enabled)
+            block.makeCopyOf (dry, true);
+
         return;
     }
+
+    wet.makeCopyOf (block, true);
 
     // One block of linear cross-fade, each channel within itself.
     const auto& fadeIn = enabled ? wet : dry;

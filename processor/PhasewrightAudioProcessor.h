@@ -91,8 +91,9 @@ private:
     DelayBank dryDelay;
     bool wasProcessingEnabled = true;
 
-    // Scratch copies of the block; they keep their storage between blocks so that the audio
-    // thread allocates only when a block is larger than any before it.
+    // Scratch copies of the block: the dry signal, and the corrected one while a cross-fade
+    // needs both. Sized at preparation, so the audio thread allocates only for a block larger
+    // than the host announced.
     juce::AudioBuffer<float> wet;
     juce::AudioBuffer<float> dry;
 

@@ -346,14 +346,14 @@ TEST_F (Processing, AnUnknownSpeakerModelLoadsNothingAndPassesAudio)
     expectUnchanged (run (input, 512), input);
 }
 
-TEST_F (Processing, BlocksAllocateNothingOnceEveryBlockSizeAndSwitchHasBeenSeen)
+TEST_F (Processing, BlocksAllocateNothingAfterPreparationWhateverTheirSizeAndSwitch)
 {
     constexpr int largestBlock = 512;
     prepare (48000.0, largestBlock);
 
     // Hosts may hand over shorter blocks than they announced, and each switch of processing
-    // takes the cross-fade and the dry path: one pass through all of them, then none of them
-    // may touch the heap again.
+    // takes the cross-fade and the dry path: none of them may touch the heap, the first time
+    // either.
     struct Step
     {
         int length;
@@ -377,16 +377,12 @@ TEST_F (Processing, BlocksAllocateNothingOnceEveryBlockSizeAndSwitchHasBeenSeen)
             processor.processingEnabled = step.enabled;
             test_support::AllocationCounter counter;
             processor.processBlock (block, midi);
-
-            if (pass > 0)
-            {
-                EXPECT_EQ (counter.count(), 0u)
-                    << "block of " << step.length << ", processing " << step.enabled;
-            }
+            EXPECT_EQ (counter.count(), 0u) << "pass " << pass << ", block of " << step.length
+                                            << ", processing " << step.enabled;
         }
 }
 
-TEST_F (Processing, BlocksAllocateNothingOnceTheBlockSizeIsKnown)
+TEST_F (Processing, BlocksAllocateNothingFromTheFirstOn)
 {
     prepare (48000.0, 512);
     const auto input = test_support::randomSignal (512, 5, noiseAmplitude);
@@ -399,11 +395,7 @@ TEST_F (Processing, BlocksAllocateNothingOnceTheBlockSizeIsKnown)
 
         test_support::AllocationCounter counter;
         processor.processBlock (block, midi);
-
-        if (round > 0)
-        {
-            EXPECT_EQ (counter.count(), 0u) << "round " << round;
-        }
+        EXPECT_EQ (counter.count(), 0u) << "round " << round;
     }
 }
 } // namespace
