@@ -7,12 +7,15 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 struct IppsDFTSpec_R_32f
 {
@@ -20,6 +23,12 @@ struct IppsDFTSpec_R_32f
     float inverse_scale;
     fftwf_plan forward_plan;
     fftwf_plan inverse_plan;
+
+    // Even lengths on machines with the vector kernels: complex transforms of half the length,
+    // and the factors e^(-2 pi i k / length) for k < length / 2. Null otherwise.
+    fftwf_plan half_forward_plan;
+    fftwf_plan half_inverse_plan;
+    const Ipp32fc* twiddles;
 };
 
 namespace
@@ -39,6 +48,121 @@ std::size_t real_bytes (int length)
 
 std::size_t spectrum_bytes (int length) { return sizeof (fftwf_complex) * num_bins (length); }
 
+/** A real DFT of even length n can run as a complex DFT of length n / 2 over the even and odd
+    samples taken as real and imaginary parts, plus one pass that separates (forward) or joins
+    (inverse) their spectra. FFTW's estimating planner picks much slower real transforms than
+    complex ones, so with vector kernels for that pass the detour is the faster way. */
+struct Half_length_kernels
+{
+    using Split = void (*) (const Ipp32fc* z, Ipp32fc* x, const Ipp32fc* w, int half);
+    using Merge = void (*) (const Ipp32fc* x, Ipp32fc* z, const Ipp32fc* w, int half, float scale);
+
+    Split split = nullptr;
+    Merge merge = nullptr;
+};
+
+/** Bins 0 ... half of the real DFT from the complex DFT z of the packed samples, w holding
+    e^(-2 pi i k / n). Bin k is E + w^k O, where E = (z[k] + conj z[half - k]) / 2 and
+    O = (z[k] - conj z[half - k]) / 2i are the spectra of the even and odd samples. */
+inline __attribute__ ((always_inline)) void split_bins (const Ipp32fc* __restrict z,
+                                                        Ipp32fc* __restrict x,
+                                                        const Ipp32fc* __restrict w,
+                                                        int half)
+{
+    x[0] = { z[0].re + z[0].im, 0.0f };
+    x[half] = { z[0].re - z[0].im, 0.0f };
+
+    for (int k = 1; k < half; ++k)
+    {
+        const auto a = z[k];
+        const auto b = z[half - k];
+        const float even_re = 0.5f * (a.re + b.re);
+        const float even_im = 0.5f * (a.im - b.im);
+        const float odd_re = 0.5f * (a.im + b.im);
+        const float odd_im = 0.5f * (b.re - a.re);
+        x[k] = { even_re + w[k].re * odd_re - w[k].im * odd_im,
+                 even_im + w[k].re * odd_im + w[k].im * odd_re };
+    }
+}
+
+/** The complex spectrum, times `scale`, whose inverse DFT of length half packs the even and odd
+    samples of the real signal with bins x[0 ... half]: the inverse of split_bins. The imaginary
+    parts of bins 0 and half are not read. */
+inline __attribute__ ((always_inline)) void merge_bins (const Ipp32fc* __restrict x,
+                                                        Ipp32fc* __restrict z,
+                                                        const Ipp32fc* __restrict w,
+                                                        int half,
+                                                        float scale)
+{
+    z[0] = { scale * (x[0].re + x[half].re), scale * (x[0].re - x[half].re) };
+
+    for (int k = 1; k < half; ++k)
+    {
+        const auto a = x[k];
+        const auto b = x[half - k];
+        const float sum_re = a.re + b.re;
+        const float sum_im = a.im - b.im;
+        const float difference_re = a.re - b.re;
+        const float difference_im = a.im + b.im;
+        const float odd_re = w[k].re * difference_re + w[k].im * difference_im;
+        const float odd_im = w[k].re * difference_im - w[k].im * difference_re;
+        z[k] = { scale * (sum_re - odd_im), scale * (sum_im + odd_re) };
+    }
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__ ((target ("avx2,fma"))) void
+split_bins_avx2_fma (const Ipp32fc* z, Ipp32fc* x, const Ipp32fc* w, int half)
+{
+    split_bins (z, x, w, half);
+}
+
+__attribute__ ((target ("avx2,fma"))) void
+merge_bins_avx2_fma (const Ipp32fc* x, Ipp32fc* z, const Ipp32fc* w, int half, float scale)
+{
+    merge_bins (x, z, w, half, scale);
+}
+
+// Without the wide vectors the extra pass costs what it saves, and FFTW's real transforms run.
+Half_length_kernels choose_half_length_kernels()
+{
+    __builtin_cpu_init();
+
+    if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+        return { split_bins_avx2_fma, merge_bins_avx2_fma };
+
+    return {};
+}
+#else
+Half_length_kernels choose_half_length_kernels() { return {}; }
+#endif
+
+const Half_length_kernels& half_length_kernels()
+{
+    static const Half_length_kernels kernels = choose_half_length_kernels();
+    return kernels;
+}
+
+bool uses_half_length (int length)
+{
+    return length % 2 == 0 && half_length_kernels().split != nullptr;
+}
+
+std::vector<Ipp32fc> twiddles_for (int length)
+{
+    const double two_pi = 8.0 * std::atan (1.0);
+    std::vector<Ipp32fc> twiddles (static_cast<std::size_t> (length / 2));
+
+    for (std::size_t k = 0; k < twiddles.size(); ++k)
+    {
+        const double angle = -two_pi * static_cast<double> (k) / static_cast<double> (length);
+        twiddles[k] = { static_cast<float> (std::cos (angle)),
+                        static_cast<float> (std::sin (angle)) };
+    }
+
+    return twiddles;
+}
+
 /** Plans for one length, shared by every DFT spec of that length.
 
     FFTW's planner is not thread-safe and plans are immutable once made, so plans are made once
@@ -55,19 +179,24 @@ public:
     ~Plan_cache()
     {
         for (auto& entry : plans)
-        {
-            fftwf_destroy_plan (entry.second.forward);
-            fftwf_destroy_plan (entry.second.inverse);
-        }
+            for (auto* plan : { entry.second.forward,
+                                entry.second.inverse,
+                                entry.second.half_forward,
+                                entry.second.half_inverse })
+                if (plan != nullptr)
+                    fftwf_destroy_plan (plan);
     }
 
     struct Plans
     {
-        fftwf_plan forward;
-        fftwf_plan inverse;
+        fftwf_plan forward = nullptr;
+        fftwf_plan inverse = nullptr;
+        fftwf_plan half_forward = nullptr;
+        fftwf_plan half_inverse = nullptr;
+        std::vector<Ipp32fc> twiddles;
     };
 
-    Plans get (int length)
+    const Plans& get (int length)
     {
         const std::lock_guard<std::mutex> guard (lock);
 
@@ -78,18 +207,30 @@ public:
         // repeatable, which matters because it runs while a host may wait for the plug-in.
         auto* time = fftwf_alloc_real (static_cast<std::size_t> (length));
         auto* bins = fftwf_alloc_complex (num_bins (length));
-        const Plans made{ fftwf_plan_dft_r2c_1d (length, time, bins, FFTW_ESTIMATE),
-                          fftwf_plan_dft_c2r_1d (length, bins, time, FFTW_ESTIMATE) };
+        Plans made;
+        made.forward = fftwf_plan_dft_r2c_1d (length, time, bins, FFTW_ESTIMATE);
+        made.inverse = fftwf_plan_dft_c2r_1d (length, bins, time, FFTW_ESTIMATE);
+
+        if (uses_half_length (length))
+        {
+            auto* half_time = reinterpret_cast<fftwf_complex*> (time);
+            const int half = length / 2;
+            made.half_forward =
+                fftwf_plan_dft_1d (half, half_time, bins, FFTW_FORWARD, FFTW_ESTIMATE);
+            made.half_inverse =
+                fftwf_plan_dft_1d (half, bins, half_time, FFTW_BACKWARD, FFTW_ESTIMATE);
+            made.twiddles = twiddles_for (length);
+        }
+
         fftwf_free (bins);
         fftwf_free (time);
 
-        plans.emplace (length, made);
-        return made;
+        return plans.emplace (length, std::move (made)).first->second;
     }
 
 private:
     std::mutex lock;
-    std::map<int, Plans> plans;
+    std::map<int, Plans> plans; // nodes never move, so specs may point into them
 };
 
 Plan_cache& plan_cache()
@@ -113,6 +254,20 @@ Scratch scratch_in (Ipp8u* work_buffer, int length)
     auto* time = reinterpret_cast<float*> (aligned);
     auto* bins = reinterpret_cast<fftwf_complex*> (aligned + real_bytes (length));
     return { time, bins };
+}
+
+/** `source` itself when FFTW may read it as planned (out-of-place transforms leave their input
+    alone), otherwise a copy in `scratch`. */
+float* as_planned (const Ipp32f* source, float* scratch, int length)
+{
+    auto* samples = const_cast<float*> (source);
+
+    // The plans were made on arrays of FFTW's own alignment.
+    if (fftwf_alignment_of (samples) == 0)
+        return samples;
+
+    std::copy_n (source, length, scratch);
+    return scratch;
 }
 
 bool is_supported (int length, int flag, IppHintAlgorithm hint)
@@ -158,11 +313,14 @@ ippsDFTInit_R_32f (int length, int flag, IppHintAlgorithm hint, IppsDFTSpec_R_32
     if (const auto status = check (length, flag, hint); status != ippStsNoErr)
         return status;
 
-    const auto plans = plan_cache().get (length);
+    const auto& plans = plan_cache().get (length);
     spec->length = length;
     spec->inverse_scale = 1.0f / static_cast<float> (length);
     spec->forward_plan = plans.forward;
     spec->inverse_plan = plans.inverse;
+    spec->half_forward_plan = plans.half_forward;
+    spec->half_inverse_plan = plans.half_inverse;
+    spec->twiddles = plans.twiddles.empty() ? nullptr : plans.twiddles.data();
     return ippStsNoErr;
 }
 
@@ -175,8 +333,22 @@ IppStatus ippsDFTFwd_RToCCS_32f (const Ipp32f* source,
         return ippStsNullPtrErr;
 
     const auto scratch = scratch_in (work_buffer, spec->length);
-    std::copy_n (source, spec->length, scratch.time);
-    fftwf_execute_dft_r2c (spec->forward_plan, scratch.time, scratch.bins);
+    auto* time = as_planned (source, scratch.time, spec->length);
+
+    if (spec->half_forward_plan != nullptr)
+    {
+        const int half = spec->length / 2;
+        fftwf_execute_dft (spec->half_forward_plan,
+                           reinterpret_cast<fftwf_complex*> (time),
+                           scratch.bins);
+        half_length_kernels().split (reinterpret_cast<const Ipp32fc*> (scratch.bins),
+                                     reinterpret_cast<Ipp32fc*> (destination),
+                                     spec->twiddles,
+                                     half);
+        return ippStsNoErr;
+    }
+
+    fftwf_execute_dft_r2c (spec->forward_plan, time, scratch.bins);
     std::memcpy (destination, scratch.bins, spectrum_bytes (spec->length));
     return ippStsNoErr;
 }
@@ -191,6 +363,28 @@ IppStatus ippsDFTInv_CCSToR_32f (const Ipp32f* source,
 
     const int length = spec->length;
     const auto scratch = scratch_in (work_buffer, length);
+
+    if (spec->half_inverse_plan != nullptr)
+    {
+        const int half = length / 2;
+        half_length_kernels().merge (reinterpret_cast<const Ipp32fc*> (source),
+                                     reinterpret_cast<Ipp32fc*> (scratch.bins),
+                                     spec->twiddles,
+                                     half,
+                                     spec->inverse_scale);
+
+        // The transform writes the caller's array directly when FFTW may run on it as planned.
+        const bool direct = fftwf_alignment_of (destination) == 0;
+        auto* time = direct ? destination : scratch.time;
+        fftwf_execute_dft (spec->half_inverse_plan,
+                           scratch.bins,
+                           reinterpret_cast<fftwf_complex*> (time));
+
+        if (! direct)
+            std::copy_n (scratch.time, length, destination);
+
+        return ippStsNoErr;
+    }
 
     // FFTW's complex-to-real transform overwrites its input, and the caller's spectrum must
     // survive, so the transform runs on a copy.

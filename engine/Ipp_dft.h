@@ -40,7 +40,10 @@ enum : IppStatus
     ippStsFftFlagErr = -16,
 };
 
-/** Only the fast algorithm is offered; FFTW's estimating planner stands behind it. */
+/** Only the fast algorithm is offered; FFTW's estimating planner stands behind it. Where the
+    processor has AVX2 and FMA, an even length runs as a complex transform of half the length
+    plus one vectorised pass, which is faster than the real transforms that planner picks; the
+    two routes differ in the last bits only, and a machine always takes the same one. */
 enum IppHintAlgorithm
 {
     ippAlgHintFast = 1

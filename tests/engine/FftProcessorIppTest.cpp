@@ -171,7 +171,7 @@ TEST_P (Fft_lengths, MissingBinsOfAShortSpectrumReadAsZero)
 
 INSTANTIATE_TEST_SUITE_P (Lengths,
                           Fft_lengths,
-                          ::testing::Values (2, 3, 7, 8, 30, 64, 100, 441, 1024, 2048));
+                          ::testing::Values (2, 3, 6, 7, 8, 30, 64, 100, 441, 1024, 2048, 8192));
 
 TEST (Fft_processor_ipp, OddLengthCopiesFloorHalfAndHasSpareElement)
 {
