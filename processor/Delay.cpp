@@ -30,19 +30,25 @@ void Delay::process (juce::AudioBuffer<float>& audio, int channel)
 {
     auto* samples = audio.getWritePointer (channel);
     const auto size = static_cast<std::uint32_t> (buffer.size());
+    const auto numSamples = static_cast<std::uint32_t> (juce::jmax (0, audio.getNumSamples()));
 
-    for (int i = 0; i < audio.getNumSamples(); ++i)
+    // Runs in which neither index wraps are done without the wrap tests, sample by sample in
+    // the same order, so that a line shorter than the block gives the same output.
+    for (std::uint32_t done = 0; done < numSamples;)
     {
-        buffer[writeIndex] = gain * samples[i];
+        const auto run = juce::jmin (numSamples - done, size - writeIndex, size - readIndex);
+        auto* written = buffer.data() + writeIndex;
+        const auto* read = buffer.data() + readIndex;
+        auto* x = samples + done;
 
-        if (++writeIndex == size)
-            writeIndex = 0;
+        for (std::uint32_t i = 0; i < run; ++i)
+        {
+            written[i] = gain * x[i];
+            x[i] = read[i];
+        }
 
-        const auto delayed = buffer[readIndex];
-
-        if (++readIndex == size)
-            readIndex = 0;
-
-        samples[i] = delayed;
+        writeIndex = (writeIndex + run) % size;
+        readIndex = (readIndex + run) % size;
+        done += run;
     }
 }
