@@ -3,13 +3,17 @@
 #include "bench/Cpu_clock.h"
 
 #include <sys/prctl.h>
+#include <sys/types.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <numeric>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -103,57 +107,151 @@ void free_running (
     }
 }
 
-void paced (benchmark::State& state, const Setup& setup, Peer_kind kind, int head)
+namespace
+{
+/** Ids of the process's threads, to tell which ones a peer starts. */
+std::set<pid_t> thread_ids()
+{
+    std::set<pid_t> ids;
+
+    for (const auto& entry : std::filesystem::directory_iterator ("/proc/self/task"))
+        ids.insert ((pid_t) std::stol (entry.path().filename().string()));
+
+    return ids;
+}
+
+/** CPU time of one thread of this process, by its id (Linux's per-thread CPU clock). */
+double thread_cpu_seconds_of (pid_t id)
+{
+    constexpr clockid_t per_thread_scheduler_clock = 6;
+    return seconds_of ((clockid_t) ((~(clockid_t) id) << 3) | per_thread_scheduler_clock);
+}
+
+/** A peer in the paced round: its own input, block and call times, and the threads it started,
+    whose CPU time is its own too. */
+struct Paced_peer
+{
+    Peer_kind kind;
+    std::unique_ptr<Peer> peer;
+    std::vector<pid_t> workers;
+    Input_signal input;
+    juce::AudioBuffer<float> buffer;
+    std::vector<double> times;
+    double workers_cpu = 0.0;
+
+    double workers_cpu_now() const
+    {
+        double total = 0.0;
+
+        for (const auto id : workers)
+            total += thread_cpu_seconds_of (id);
+
+        return total;
+    }
+};
+
+std::unique_ptr<Paced_peer> make_paced_peer (Peer_kind kind, const Setup& setup, int head)
+{
+    const auto before = thread_ids();
+    auto peer = make_peer (kind, setup, head);
+    std::vector<pid_t> workers;
+
+    for (const auto id : thread_ids())
+        if (before.count (id) == 0)
+            workers.push_back (id);
+
+    return std::unique_ptr<Paced_peer> (
+        new Paced_peer{ kind,
+                        std::move (peer),
+                        std::move (workers),
+                        Input_signal (setup.cell.block, Input_kind::normal),
+                        juce::AudioBuffer<float> (stereo, setup.cell.block),
+                        {},
+                        0.0 });
+}
+
+void count_paced (benchmark::State& state, const Paced_peer& p, const Cell& cell)
+{
+    auto sorted = p.times;
+    std::sort (sorted.begin(), sorted.end());
+    const auto calls = (double) sorted.size();
+    const auto own = std::accumulate (sorted.begin(), sorted.end(), 0.0);
+    const auto mean = own / calls;
+    const auto p99 = sorted[(std::size_t) std::floor (percentile * (calls - 1))];
+    const auto audio = calls * block_seconds (cell);
+    const auto name = peer_name (p.kind) + ".";
+
+    state.counters[name + "cpu_load"] = (own + p.workers_cpu) / audio;
+    state.counters[name + "workers_load"] = p.workers_cpu / audio;
+    state.counters[name + "p99_over_mean"] = p99 / mean;
+    state.counters[name + "worst_over_mean"] = sorted.back() / mean;
+    state.counters[name + "late_blocks"] = p.peer->late_blocks();
+}
+} // namespace
+
+void paced (benchmark::State& state, const Setup& setup, int head)
 {
     // Without a slack the kernel wakes the thread at the deadline, not up to 50 us later.
     prctl (PR_SET_TIMERSLACK, 1UL);
 
-    auto peer = make_peer (kind, setup, head);
-    Input_signal input (setup.cell.block, Input_kind::normal);
-    juce::AudioBuffer<float> buffer (stereo, setup.cell.block);
-    // Warmed up back to back, where a peer waits for its own workers, then left to real time.
-    run_calls (*peer, input, buffer, warm_up_calls (setup, *peer));
-    peer->set_paced (true);
+    const Peer_kind kinds[] = { Peer_kind::juce_uniform, Peer_kind::juce_non_uniform,
+                                Peer_kind::zita,         Peer_kind::fftw_overlap_add,
+                                Peer_kind::engine,       Peer_kind::processor };
+    std::vector<std::unique_ptr<Paced_peer>> round;
+
+    for (const auto kind : kinds)
+    {
+        round.push_back (make_paced_peer (kind, setup, head));
+        auto& p = *round.back();
+        // Warmed up back to back, where a peer waits for its own workers, then left to real time.
+        run_calls (*p.peer, p.input, p.buffer, warm_up_calls (setup, *p.peer));
+        p.peer->set_paced (true);
+    }
 
     const auto calls =
         (int) std::max<std::int64_t> (paced_min_calls, blocks_in (paced_audio_seconds, setup.cell));
     const auto period_ns = (long) std::llround (block_seconds (setup.cell) * 1.0e9);
-    std::vector<double> times ((std::size_t) calls);
 
     for (auto _ : state)
     {
-        // Other threads' CPU time (a peer's workers) is read from CPU clocks, so it does not
-        // count preemption; the calling thread's own CPU time would also count its sleeps.
-        const auto others_before = process_cpu_seconds() - thread_cpu_seconds();
+        for (auto& p : round)
+        {
+            p->times.assign ((std::size_t) calls, 0.0);
+            p->workers_cpu = -p->workers_cpu_now();
+        }
+
         timespec deadline{};
         clock_gettime (CLOCK_MONOTONIC, &deadline);
 
-        for (auto& time : times)
+        for (int call = 0; call < calls; ++call)
         {
             deadline = advanced (deadline, period_ns);
-            input.next (buffer);
-            const auto start = wall_seconds();
-            peer->process (buffer);
-            time = wall_seconds() - start;
-            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+
+            // Each period every peer makes its call, in an order that turns from period to
+            // period, so that none always follows the sleep or the same neighbour.
+            for (std::size_t turn = 0; turn < round.size(); ++turn)
+            {
+                auto& p = *round[((std::size_t) call + turn) % round.size()];
+                p.input.next (p.buffer);
+                const auto start = wall_seconds();
+                p.peer->process (p.buffer);
+                p.times[(std::size_t) call] = wall_seconds() - start;
+                benchmark::DoNotOptimize (p.buffer.getReadPointer (0));
+            }
+
             sleep_until (deadline);
         }
 
-        const auto others = process_cpu_seconds() - thread_cpu_seconds() - others_before;
-        const auto own = std::accumulate (times.begin(), times.end(), 0.0);
-        state.SetIterationTime (own + others);
+        double total = 0.0;
 
-        auto sorted = times;
-        std::sort (sorted.begin(), sorted.end());
-        const auto mean = own / calls;
-        const auto p99 = sorted[(std::size_t) std::floor (percentile * (calls - 1))];
-        const auto audio = calls * block_seconds (setup.cell);
+        for (auto& p : round)
+        {
+            p->workers_cpu += p->workers_cpu_now();
+            total += std::accumulate (p->times.begin(), p->times.end(), 0.0) + p->workers_cpu;
+            count_paced (state, *p, setup.cell);
+        }
 
-        state.counters["cpu_load"] = (own + others) / audio;
-        state.counters["workers_load"] = others / audio;
-        state.counters["p99_over_mean"] = p99 / mean;
-        state.counters["worst_over_mean"] = sorted.back() / mean;
-        state.counters["late_blocks"] = peer->late_blocks();
+        state.SetIterationTime (total);
         state.counters["calls"] = calls;
     }
 }

@@ -31,16 +31,19 @@ private:
 };
 
 // Each function below is the body of one Google Benchmark; the peer is built inside it, so that
-// only the peer under test (and its threads) exists while it is measured.
+// only the peer under test (and its threads) exists while it is measured, except in the paced
+// round, which measures them all together.
 
 /** Back-to-back calls for a fixed stretch of audio; the process CPU time counts every thread. */
 void free_running (
     benchmark::State& state, const Setup& setup, Peer_kind kind, int head, Input_kind input);
 
-/** One call per block period, sleeping in between: the calls' wall-clock time plus the CPU time
-    of the peer's other threads, per second of audio, and the calls' statistics, as counters;
-    the manual time is that sum. */
-void paced (benchmark::State& state, const Setup& setup, Peer_kind kind, int head);
+/** Every convolver side by side in real time: one call of each per block period, in turn,
+    sleeping in between, so that all of them meet the same conditions of the machine. Per
+    convolver (counters "<peer>.<name>"): the calls' wall-clock time plus the CPU time of the
+    threads it started, per second of audio, and the calls' statistics; the manual time is the
+    sum over all of them. */
+void paced (benchmark::State& state, const Setup& setup, int head);
 
 /** Back-to-back calls timed one by one, the median per position within the peer's schedule
     period: the most expensive position relative to the mean of the positions. */

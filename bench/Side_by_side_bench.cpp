@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +42,7 @@ constexpr double head_trial_audio_seconds = 1.5;
 
 constexpr double free_running_audio_seconds = 4.0;
 constexpr int free_running_repetitions = 3; // the median is reported
-constexpr int paced_repetitions = 3;
+constexpr int paced_repetitions = 5;
 constexpr int warm_repetitions = 3;
 constexpr int switch_repetitions = 6;
 
@@ -219,17 +220,12 @@ void register_cell (const Cell_data& data, const std::string& executable)
         ->MeasureProcessCPUTime()
         ->Unit (benchmark::kMicrosecond);
 
-    for (const auto kind : all)
-        benchmark::RegisterBenchmark (name_of ("paced", cell, peer_name (kind)).c_str(),
-                                      paced,
-                                      setup,
-                                      kind,
-                                      head)
-            ->Iterations (1)
-            ->Repetitions (paced_repetitions)
-            ->ReportAggregatesOnly (true)
-            ->UseManualTime()
-            ->Unit (benchmark::kMillisecond);
+    benchmark::RegisterBenchmark (("paced/" + cell_label (cell)).c_str(), paced, setup, head)
+        ->Iterations (1)
+        ->Repetitions (paced_repetitions)
+        ->ReportAggregatesOnly (true)
+        ->UseManualTime()
+        ->Unit (benchmark::kMillisecond);
 
     for (const auto kind : { Peer_kind::engine, Peer_kind::processor, Peer_kind::juce_non_uniform })
         benchmark::RegisterBenchmark (name_of ("positions", cell, peer_name (kind)).c_str(),
@@ -309,6 +305,27 @@ bool parse_kind (const std::string& name, Peer_kind& kind)
     return false;
 }
 
+/** The arguments with Google Benchmark's random interleaving switched on, unless the caller
+    chose: the repetitions of all convolvers then share the machine's changing conditions (other
+    load, clock, caches) instead of one convolver meeting a slow minute alone. */
+std::vector<char*> with_interleaving (int argc, char** argv)
+{
+    static const std::string option = "--benchmark_enable_random_interleaving";
+    static std::string switched_on = option + "=true";
+    std::vector<char*> arguments (argv, argv + argc);
+
+    const auto chosen =
+        std::any_of (arguments.begin(),
+                     arguments.end(),
+                     [] (const std::string& argument) { return argument.rfind (option, 0) == 0; });
+
+    if (! chosen)
+        arguments.insert (arguments.begin() + 1, switched_on.data());
+
+    arguments.push_back (nullptr);
+    return arguments;
+}
+
 int run_all (int argc, char** argv)
 {
     const auto natural = embedded_response (false);
@@ -331,7 +348,9 @@ int run_all (int argc, char** argv)
         heads[cell_label (data.setup.cell)] = data.juce_head;
     }
 
-    benchmark::Initialize (&argc, argv);
+    auto arguments = with_interleaving (argc, argv);
+    auto count = (int) arguments.size() - 1;
+    benchmark::Initialize (&count, arguments.data());
     Collecting_reporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();

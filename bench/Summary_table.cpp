@@ -59,10 +59,19 @@ public:
         return r == nullptr ? missing : r->cpu_seconds / block_seconds();
     }
 
-    double paced_load (const std::string& peer) const
+    /** A figure of the paced round, which measures every convolver of the cell together. */
+    double paced (const std::string& peer, const char* name) const
     {
-        return counter ("paced", peer, "cpu_load");
+        const auto it = results.find ("paced/" + cell_label (cell));
+        const auto key = peer + "." + name;
+
+        if (it == results.end() || it->second.counters.count (key) == 0)
+            return missing;
+
+        return it->second.counters.at (key);
     }
+
+    double paced_load (const std::string& peer) const { return paced (peer, "cpu_load"); }
 
     double manual_ms (const std::string& section, const std::string& peer) const
     {
@@ -177,9 +186,10 @@ void print_cpu_tables (const Results& results,
         print_row (cell, row);
     }
 
-    print_header ("Paced CPU (one call per block period), % of one core; p99 / worst call over "
-                  "the mean",
-                  peer_columns (""));
+    print_header (
+        "Paced CPU (one call of each convolver per block period, in turn), % of one core; "
+        "p99 / worst call over the mean",
+        peer_columns (""));
 
     for (const auto& cell : cells)
     {
@@ -190,9 +200,9 @@ void print_cpu_tables (const Results& results,
         {
             const auto name = peer_name (kind);
             auto text = number (at.paced_load (name) * percent, "%.2f") + " / "
-                        + number (at.counter ("paced", name, "p99_over_mean"), "%.1f") + " / "
-                        + number (at.counter ("paced", name, "worst_over_mean"), "%.1f");
-            const auto late = at.counter ("paced", name, "late_blocks");
+                        + number (at.paced (name, "p99_over_mean"), "%.1f") + " / "
+                        + number (at.paced (name, "worst_over_mean"), "%.1f");
+            const auto late = at.paced (name, "late_blocks");
 
             if (! std::isnan (late) && late > 0)
                 text += " (" + number (late, "%.0f") + " late)";
