@@ -1,7 +1,12 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <set>
+#include <string>
 
 namespace side_by_side
 {
@@ -17,6 +22,24 @@ inline double thread_cpu_seconds() { return seconds_of (CLOCK_THREAD_CPUTIME_ID)
 
 /** CPU time of every thread of the process, the worker threads of a peer included. */
 inline double process_cpu_seconds() { return seconds_of (CLOCK_PROCESS_CPUTIME_ID); }
+
+/** CPU time of one thread of this process, by its id (Linux's per-thread CPU clock). */
+inline double thread_cpu_seconds_of (pid_t id)
+{
+    constexpr clockid_t per_thread_scheduler_clock = 6;
+    return seconds_of ((clockid_t) ((~(clockid_t) id) << 3) | per_thread_scheduler_clock);
+}
+
+/** Ids of the process's threads, to tell which ones a convolver starts. */
+inline std::set<pid_t> thread_ids()
+{
+    std::set<pid_t> ids;
+
+    for (const auto& entry : std::filesystem::directory_iterator ("/proc/self/task"))
+        ids.insert ((pid_t) std::stol (entry.path().filename().string()));
+
+    return ids;
+}
 
 inline double wall_seconds()
 {

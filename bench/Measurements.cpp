@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -109,24 +108,6 @@ void free_running (
 
 namespace
 {
-/** Ids of the process's threads, to tell which ones a peer starts. */
-std::set<pid_t> thread_ids()
-{
-    std::set<pid_t> ids;
-
-    for (const auto& entry : std::filesystem::directory_iterator ("/proc/self/task"))
-        ids.insert ((pid_t) std::stol (entry.path().filename().string()));
-
-    return ids;
-}
-
-/** CPU time of one thread of this process, by its id (Linux's per-thread CPU clock). */
-double thread_cpu_seconds_of (pid_t id)
-{
-    constexpr clockid_t per_thread_scheduler_clock = 6;
-    return seconds_of ((clockid_t) ((~(clockid_t) id) << 3) | per_thread_scheduler_clock);
-}
-
 /** A peer in the paced round: its own input, block and call times, and the threads it started,
     whose CPU time is its own too. */
 struct Paced_peer

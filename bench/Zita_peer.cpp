@@ -2,6 +2,7 @@
 // computed in the calling thread; the longer ones run on zita's own worker threads.
 
 #include "bench/Bench_peer.h"
+#include "bench/Cpu_clock.h"
 
 #include <zita-convolver.h>
 
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <stdexcept>
@@ -132,7 +132,7 @@ private:
     // never ends. zita-convolver expects its workers running before the first long partition is
     // due, which in real time is several block periods away; here it may come at once, so the
     // peer waits until every new thread sleeps on its trigger.
-    void wait_for_workers (const std::set<std::string>& threads_before, std::size_t workers)
+    void wait_for_workers (const std::set<pid_t>& threads_before, std::size_t workers)
     {
         using namespace std::chrono_literals;
         constexpr auto poll = 50us;
@@ -161,18 +161,8 @@ private:
         return lines > 0 ? lines - 1 : 0;
     }
 
-    static std::set<std::string> thread_ids()
-    {
-        std::set<std::string> ids;
-
-        for (const auto& entry : std::filesystem::directory_iterator ("/proc/self/task"))
-            ids.insert (entry.path().filename().string());
-
-        return ids;
-    }
-
     /** Threads not in `before` that are asleep (state S in their stat line). */
-    static std::size_t sleeping_new_threads (const std::set<std::string>& before)
+    static std::size_t sleeping_new_threads (const std::set<pid_t>& before)
     {
         std::size_t sleeping = 0;
 
@@ -181,7 +171,7 @@ private:
             if (before.count (id) != 0)
                 continue;
 
-            std::ifstream stat ("/proc/self/task/" + id + "/stat");
+            std::ifstream stat ("/proc/self/task/" + std::to_string (id) + "/stat");
             std::string line;
             std::getline (stat, line);
             const auto after_name = line.rfind (") ");
