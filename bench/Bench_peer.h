@@ -38,6 +38,12 @@ enum class Peer_kind
     processor
 };
 
+/** Every convolver of a cell, the four peers first, then ours. */
+inline constexpr Peer_kind every_peer_kind[] = {
+    Peer_kind::juce_uniform,     Peer_kind::juce_non_uniform, Peer_kind::zita,
+    Peer_kind::fftw_overlap_add, Peer_kind::engine,           Peer_kind::processor
+};
+
 /** A stereo zero-latency convolver measured side by side with the others.
 
     Threading: built, run and destroyed by the benchmark thread; a peer that runs part of its

@@ -20,9 +20,6 @@ inline double seconds_of (clockid_t clock)
 /** CPU time of the calling thread. */
 inline double thread_cpu_seconds() { return seconds_of (CLOCK_THREAD_CPUTIME_ID); }
 
-/** CPU time of every thread of the process, the worker threads of a peer included. */
-inline double process_cpu_seconds() { return seconds_of (CLOCK_PROCESS_CPUTIME_ID); }
-
 /** CPU time of one thread of this process, by its id (Linux's per-thread CPU clock). */
 inline double thread_cpu_seconds_of (pid_t id)
 {

@@ -3,7 +3,6 @@
 #include "bench/Cpu_clock.h"
 
 #include <sys/prctl.h>
-#include <sys/types.h>
 #include <time.h>
 
 #include <algorithm>
@@ -12,7 +11,6 @@
 #include <memory>
 #include <numeric>
 #include <random>
-#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -175,12 +173,9 @@ void paced (benchmark::State& state, const Setup& setup, int head)
     // Without a slack the kernel wakes the thread at the deadline, not up to 50 us later.
     prctl (PR_SET_TIMERSLACK, 1UL);
 
-    const Peer_kind kinds[] = { Peer_kind::juce_uniform, Peer_kind::juce_non_uniform,
-                                Peer_kind::zita,         Peer_kind::fftw_overlap_add,
-                                Peer_kind::engine,       Peer_kind::processor };
     std::vector<std::unique_ptr<Paced_peer>> round;
 
-    for (const auto kind : kinds)
+    for (const auto kind : every_peer_kind)
     {
         round.push_back (make_paced_peer (kind, setup, head));
         auto& p = *round.back();

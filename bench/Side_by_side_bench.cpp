@@ -188,13 +188,10 @@ void register_cell (const Cell_data& data, const std::string& executable)
     const auto& setup = data.setup;
     const auto& cell = setup.cell;
     const auto head = data.juce_head;
-    const Peer_kind all[] = { Peer_kind::juce_uniform, Peer_kind::juce_non_uniform,
-                              Peer_kind::zita,         Peer_kind::fftw_overlap_add,
-                              Peer_kind::engine,       Peer_kind::processor };
     const auto free_iterations =
         (benchmark::IterationCount) std::ceil (free_running_audio_seconds / block_seconds (cell));
 
-    for (const auto kind : all)
+    for (const auto kind : every_peer_kind)
         benchmark::RegisterBenchmark (name_of ("free", cell, peer_name (kind)).c_str(),
                                       free_running,
                                       setup,
@@ -236,7 +233,7 @@ void register_cell (const Cell_data& data, const std::string& executable)
             ->Iterations (1)
             ->Unit (benchmark::kMillisecond);
 
-    for (const auto kind : all)
+    for (const auto kind : every_peer_kind)
         benchmark::RegisterBenchmark (name_of ("warm", cell, peer_name (kind)).c_str(),
                                       warm_preparation,
                                       setup,

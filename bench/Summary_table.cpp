@@ -27,10 +27,6 @@ const Peer_kind peers[] = { Peer_kind::juce_uniform,
                             Peer_kind::zita,
                             Peer_kind::fftw_overlap_add };
 
-const Peer_kind everyone[] = { Peer_kind::juce_uniform, Peer_kind::juce_non_uniform,
-                               Peer_kind::zita,         Peer_kind::fftw_overlap_add,
-                               Peer_kind::engine,       Peer_kind::processor };
-
 class Lookup
 {
 public:
@@ -158,7 +154,7 @@ std::vector<std::string> peer_columns (const std::string& suffix)
 {
     std::vector<std::string> columns;
 
-    for (const auto kind : everyone)
+    for (const auto kind : every_peer_kind)
         columns.push_back (peer_name (kind) + suffix);
 
     return columns;
@@ -177,7 +173,7 @@ void print_cpu_tables (const Results& results,
         const Lookup at (results, cell);
         std::vector<std::string> row;
 
-        for (const auto kind : everyone)
+        for (const auto kind : every_peer_kind)
             row.push_back (number (at.free_load (peer_name (kind)) * percent, "%.2f"));
 
         const auto head = juce_heads.find (cell_label (cell));
@@ -196,7 +192,7 @@ void print_cpu_tables (const Results& results,
         const Lookup at (results, cell);
         std::vector<std::string> row;
 
-        for (const auto kind : everyone)
+        for (const auto kind : every_peer_kind)
         {
             const auto name = peer_name (kind);
             auto text = number (at.paced_load (name) * percent, "%.2f") + " / "
@@ -268,7 +264,7 @@ void print_ours_tables (const Results& results, const std::vector<Cell>& cells)
         const Lookup at (results, cell);
         std::vector<std::string> row;
 
-        for (const auto kind : everyone)
+        for (const auto kind : every_peer_kind)
             row.push_back (number (at.manual_ms ("warm", peer_name (kind)), "%.1f"));
 
         print_row (cell, row);
