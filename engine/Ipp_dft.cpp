@@ -21,6 +21,7 @@ struct IppsDFTSpec_R_32f
 {
     int length;
     float inverse_scale;
+    // Real transforms of the whole length; null where the half-length route below is taken.
     fftwf_plan forward_plan;
     fftwf_plan inverse_plan;
 
@@ -208,9 +209,8 @@ public:
         auto* time = fftwf_alloc_real (static_cast<std::size_t> (length));
         auto* bins = fftwf_alloc_complex (num_bins (length));
         Plans made;
-        made.forward = fftwf_plan_dft_r2c_1d (length, time, bins, FFTW_ESTIMATE);
-        made.inverse = fftwf_plan_dft_c2r_1d (length, bins, time, FFTW_ESTIMATE);
 
+        // A length takes one route only, so only that route's plans are made.
         if (uses_half_length (length))
         {
             auto* half_time = reinterpret_cast<fftwf_complex*> (time);
@@ -220,6 +220,11 @@ public:
             made.half_inverse =
                 fftwf_plan_dft_1d (half, bins, half_time, FFTW_BACKWARD, FFTW_ESTIMATE);
             made.twiddles = twiddles_for (length);
+        }
+        else
+        {
+            made.forward = fftwf_plan_dft_r2c_1d (length, time, bins, FFTW_ESTIMATE);
+            made.inverse = fftwf_plan_dft_c2r_1d (length, bins, time, FFTW_ESTIMATE);
         }
 
         fftwf_free (bins);
@@ -256,14 +261,17 @@ Scratch scratch_in (Ipp8u* work_buffer, int length)
     return { time, bins };
 }
 
+/** Whether FFTW may run the plans on this array: they were made on arrays of its own
+    alignment. */
+bool runs_as_planned (float* array) { return fftwf_alignment_of (array) == 0; }
+
 /** `source` itself when FFTW may read it as planned (out-of-place transforms leave their input
     alone), otherwise a copy in `scratch`. */
 float* as_planned (const Ipp32f* source, float* scratch, int length)
 {
     auto* samples = const_cast<float*> (source);
 
-    // The plans were made on arrays of FFTW's own alignment.
-    if (fftwf_alignment_of (samples) == 0)
+    if (runs_as_planned (samples))
         return samples;
 
     std::copy_n (source, length, scratch);
@@ -374,7 +382,7 @@ IppStatus ippsDFTInv_CCSToR_32f (const Ipp32f* source,
                                      spec->inverse_scale);
 
         // The transform writes the caller's array directly when FFTW may run on it as planned.
-        const bool direct = fftwf_alignment_of (destination) == 0;
+        const bool direct = runs_as_planned (destination);
         auto* time = direct ? destination : scratch.time;
         fftwf_execute_dft (spec->half_inverse_plan,
                            scratch.bins,
