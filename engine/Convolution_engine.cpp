@@ -81,6 +81,6 @@ void Convolution_engine::set_partition_provider (const Partition_provider& provi
 
     for (auto& chain : convolvers)
         for (auto& stage : chain)
-            stage->partition_provider = provider;
+            stage->set_partition_provider (provider);
 }
 } // namespace kestrix

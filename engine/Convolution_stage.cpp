@@ -88,7 +88,7 @@ void Convolution_stage<Fft>::reserve_working_memory()
 
     // The split depends only on P, N and B, so it is made here rather than at every transform.
     split_jobs();
-    pending_jobs.reserve (partitions.empty() ? 0 : (partitions.size() - 1) * job_ranges.size());
+    pending_jobs.reserve (partitions->empty() ? 0 : (partitions->size() - 1) * job_ranges.size());
 }
 
 template <typename Fft>
@@ -116,11 +116,11 @@ void Convolution_stage<Fft>::split_jobs()
 {
     job_ranges.clear();
 
-    if (partitions.size() < 2)
+    if (partitions->size() < 2)
         return;
 
     const auto bins = spectrum_size (size);
-    const auto chunk = job_chunk (partitions.size(), size, block_size);
+    const auto chunk = job_chunk (partitions->size(), size, block_size);
     std::size_t end = 0;
 
     for (std::size_t first = 0; first < size; first += chunk)
@@ -143,19 +143,37 @@ void Convolution_stage<Fft>::add_partition (const juce::AudioBuffer<float>& part
     if (partition.getNumChannels() > 0)
         std::copy_n (partition.getReadPointer (0), available, samples.begin());
 
-    if (partitions.empty())
+    own_partitions();
+
+    if (partitions->empty())
         first_partition = samples;
 
-    partitions.push_back (fft.forward (samples));
+    partitions->push_back (fft.forward (samples));
     accumulators.emplace_back (spectrum_size (size));
     channel = channel_;
     reserve_working_memory();
 }
 
 template <typename Fft>
+void Convolution_stage<Fft>::own_partitions()
+{
+    if (partitions.use_count() > 1)
+        partitions = std::make_shared<Partition_spectra> (*partitions);
+}
+
+template <typename Fft>
+void Convolution_stage<Fft>::set_partition_provider (const Partition_provider& provider)
+{
+    if (provider)
+        own_partitions();
+
+    Convolution_stage_base::set_partition_provider (provider);
+}
+
+template <typename Fft>
 std::size_t Convolution_stage<Fft>::num_partitions() const
 {
-    return partitions.size();
+    return partitions->size();
 }
 
 template <typename Fft>
@@ -293,7 +311,7 @@ void Convolution_stage<Fft>::add_transform_preview (float* output,
     std::copy (accumulators.front().begin(), accumulators.front().end(), preview_spectrum.begin());
     Fft::multiply_accumulate (preview_spectrum,
                               fft.forward (preview_window),
-                              partitions.front(),
+                              partitions->front(),
                               0,
                               spectrum_size (size));
     const auto& preview = fft.inverse (preview_spectrum);
@@ -356,7 +374,7 @@ void Convolution_stage<Fft>::transform()
     auto accumulator = accumulators.begin();
     std::size_t index = 0;
 
-    for (auto partition = partitions.begin(); partition != partitions.end();
+    for (auto partition = partitions->begin(); partition != partitions->end();
          ++partition, ++accumulator, ++index)
     {
         if (partition_provider)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <list>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,12 @@ public:
                           juce::AudioBuffer<float>& output,
                           int output_channel) = 0;
 
+    /** Stores `provider` in `partition_provider`; called on the loading thread. */
+    virtual void set_partition_provider (const Partition_provider& provider)
+    {
+        partition_provider = provider;
+    }
+
     Partition_provider partition_provider;
 
 protected:
@@ -80,7 +87,11 @@ public:
                        std::size_t start_offset,
                        std::size_t block_size);
 
-    /** Copies a stage that has not processed audio yet; the copy starts with no queued work. */
+    /** Copies a stage that has not processed audio yet; the copy starts with no queued work.
+        The copy shares the partition spectra of `other` until either adds a partition or is
+        given a partition provider, so the chains that one impulse-response channel feeds read
+        one set of spectra: at large partition counts these are most of the memory that every
+        block goes through. */
     Convolution_stage (const Convolution_stage& other);
 
     Convolution_stage& operator= (const Convolution_stage&) = delete;
@@ -88,6 +99,11 @@ public:
     void add_partition (const juce::AudioBuffer<float>& partition, int channel) override;
     std::size_t num_partitions() const override;
     std::size_t partition_length() const override;
+
+    /** A provider rewrites this stage's spectra while it runs, so the stage stops sharing them:
+        a stage sharing them might still owe multiply-accumulate work on the old ones. */
+    void set_partition_provider (const Partition_provider& provider) override;
+
     void process (const juce::AudioBuffer<float>& input,
                   int input_channel,
                   juce::AudioBuffer<float>& output,
@@ -104,6 +120,7 @@ private:
     friend struct Convolution_stage_inspector;
 
     using Spectrum = std::vector<std::complex<float>>;
+    using Partition_spectra = std::list<Spectrum>;
 
     /** Bins per multiply-accumulate job when P partitions of N samples are processed in blocks
         of B samples: the work of partitions 1 ... P-1 spread evenly over the N/B blocks of one
@@ -111,6 +128,7 @@ private:
     static std::size_t
     job_chunk (std::size_t num_partitions, std::size_t partition_length, std::size_t block_size);
 
+    void own_partitions();
     void split_jobs();
     void reserve_working_memory();
     bool runs_ahead() const;
@@ -135,7 +153,7 @@ private:
     std::vector<float> last_output;     // the latest inverse transform, 2N samples
     std::vector<float> previous_output; // the one before it, whose second half overlaps
     Spectrum input_spectrum;
-    std::list<Spectrum> partitions;
+    std::shared_ptr<Partition_spectra> partitions = std::make_shared<Partition_spectra>();
     std::list<Spectrum> accumulators;
     std::vector<std::pair<std::size_t, std::size_t>> job_ranges; // [first, end) bins of each job
     Job_queue pending_jobs;

@@ -372,4 +372,37 @@ TEST (Convolution_stage, ProviderReplacesPartitionsAtEachTransform)
     };
     EXPECT_EQ (calls, expected);
 }
+// Copies share the original's spectra; one that is given a provider must rewrite only its own.
+TEST (Convolution_stage, ACopyGivenAProviderLeavesTheOriginalsPartitionsAlone)
+{
+    constexpr std::size_t block = 8;
+    const auto original_ir = test_support::randomSignal (2 * block, 11);
+    const auto provided_ir = test_support::randomSignal (2 * block, 12);
+    auto original = std::make_shared<Stage> (block, 0, block);
+
+    for (std::size_t start = 0; start < original_ir.size(); start += block)
+        original->add_partition (partition_of (std::vector<float> (
+                                     original_ir.begin() + (std::ptrdiff_t) start,
+                                     original_ir.begin() + (std::ptrdiff_t) (start + block))),
+                                 0);
+
+    auto copy = std::make_shared<Stage> (*original);
+    copy->set_partition_provider (
+        [&provided_ir] (int, std::size_t offset, std::size_t length)
+        {
+            return std::vector<float> (provided_ir.begin() + (std::ptrdiff_t) offset,
+                                       provided_ir.begin() + (std::ptrdiff_t) (offset + length));
+        });
+
+    const auto x = test_support::randomSignal (10 * block, 13);
+    const auto from_copy = run_chain ({ copy }, x, block);
+    const auto from_original = run_chain ({ original }, x, block);
+
+    EXPECT_LT (
+        test_support::relativeError (from_copy, test_support::directConvolution (x, provided_ir)),
+        engine_test::single_precision_tolerance);
+    EXPECT_LT (test_support::relativeError (from_original,
+                                            test_support::directConvolution (x, original_ir)),
+               engine_test::single_precision_tolerance);
+}
 } // namespace
