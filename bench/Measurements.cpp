@@ -188,6 +188,10 @@ void paced (benchmark::State& state, const Setup& setup, int head)
         (int) std::max<std::int64_t> (paced_min_calls, blocks_in (paced_audio_seconds, setup.cell));
     const auto period_ns = (long) std::llround (block_seconds (setup.cell) * 1.0e9);
 
+    std::vector<std::size_t> order (round.size());
+    std::iota (order.begin(), order.end(), std::size_t{ 0 });
+    std::mt19937 shuffler (1);
+
     for (auto _ : state)
     {
         for (auto& p : round)
@@ -203,11 +207,14 @@ void paced (benchmark::State& state, const Setup& setup, int head)
         {
             deadline = advanced (deadline, period_ns);
 
-            // Each period every peer makes its call, in an order that turns from period to
-            // period, so that none always follows the sleep or the same neighbour.
-            for (std::size_t turn = 0; turn < round.size(); ++turn)
+            // Each period every peer makes its call, in an order drawn afresh for the period.
+            // What a call finds in the caches depends on the calls before it, so none may always
+            // follow the sleep or the same neighbour; a turning order keeps the neighbours.
+            std::shuffle (order.begin(), order.end(), shuffler);
+
+            for (const auto index : order)
             {
-                auto& p = *round[((std::size_t) call + turn) % round.size()];
+                auto& p = *round[index];
                 p.input.next (p.buffer);
                 const auto start = wall_seconds();
                 p.peer->process (p.buffer);
