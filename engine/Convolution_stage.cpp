@@ -198,7 +198,14 @@ void Convolution_stage<Fft>::process (const juce::AudioBuffer<float>& input,
         const auto count = std::min (num_samples - done, block_size - first);
         const auto end = first + count;
 
-        if (runs_ahead())
+        if (count == block_size)
+        {
+            // A call that brings a whole block, as most hosts' calls do, is convolved where it
+            // stands: the block buffers would only add copies and memory to pass through.
+            convolve_samples (in + done, out + done);
+            head_ready = false;
+        }
+        else if (runs_ahead())
         {
             if (! block_begun)
                 begin_block_ahead();
@@ -352,15 +359,20 @@ template <typename Fft>
 void Convolution_stage<Fft>::convolve_block (const juce::AudioBuffer<float>& input_block,
                                              juce::AudioBuffer<float>& output_block)
 {
-    const float* in = input_block.getReadPointer (0);
-    input_history.insert (input_history.end(), in, in + block_size);
+    convolve_samples (input_block.getReadPointer (0), output_block.getWritePointer (0));
+}
+
+template <typename Fft>
+void Convolution_stage<Fft>::convolve_samples (const float* input, float* output)
+{
+    input_history.insert (input_history.end(), input, input + block_size);
 
     if (input_history.size() < size + start_offset)
         run_paced_jobs();
     else
         transform();
 
-    write_output (output_block);
+    write_output (output);
 }
 
 template <typename Fft>
@@ -435,7 +447,7 @@ void Convolution_stage<Fft>::run_paced_jobs()
 }
 
 template <typename Fft>
-void Convolution_stage<Fft>::write_output (juce::AudioBuffer<float>& output_block) const
+void Convolution_stage<Fft>::write_output (float* output) const
 {
     const auto history = input_history.size();
 
@@ -444,9 +456,8 @@ void Convolution_stage<Fft>::write_output (juce::AudioBuffer<float>& output_bloc
 
     const auto position = history - start_offset;
     const auto count = static_cast<int> (block_size);
-    float* out = output_block.getWritePointer (0);
-    juce::FloatVectorOperations::add (out, last_output.data() + position, count);
-    juce::FloatVectorOperations::add (out, previous_output.data() + size + position, count);
+    juce::FloatVectorOperations::add (output, last_output.data() + position, count);
+    juce::FloatVectorOperations::add (output, previous_output.data() + size + position, count);
 }
 
 template class Convolution_stage<Fft_processor_ipp>;

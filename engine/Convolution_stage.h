@@ -143,7 +143,8 @@ private:
     void transform();
     void refresh_partition (Spectrum& partition, std::size_t index);
     void run_paced_jobs();
-    void write_output (juce::AudioBuffer<float>& output_block) const;
+    void convolve_samples (const float* input, float* output);
+    void write_output (float* output) const;
 
     std::size_t size;
     std::size_t start_offset;
