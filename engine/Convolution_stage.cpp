@@ -43,7 +43,7 @@ Convolution_stage<Fft>::Convolution_stage (std::size_t partition_length,
     : size (partition_length)
     , start_offset (start_offset_)
     , block_size (block_size_)
-    , fft (2 * partition_length)
+    , fft (std::make_shared<Fft> (2 * partition_length))
     , last_output (2 * partition_length, 0.0f)
     , previous_output (2 * partition_length, 0.0f)
     , input_spectrum (spectrum_size (partition_length))
@@ -148,7 +148,7 @@ void Convolution_stage<Fft>::add_partition (const juce::AudioBuffer<float>& part
     if (partitions->empty())
         first_partition = samples;
 
-    partitions->push_back (fft.forward (samples));
+    partitions->push_back (fft->forward (samples));
     accumulators.emplace_back (spectrum_size (size));
     channel = channel_;
     reserve_working_memory();
@@ -317,11 +317,11 @@ void Convolution_stage<Fft>::add_transform_preview (float* output,
 
     std::copy (accumulators.front().begin(), accumulators.front().end(), preview_spectrum.begin());
     Fft::multiply_accumulate (preview_spectrum,
-                              fft.forward (preview_window),
+                              fft->forward (preview_window),
                               partitions->front(),
                               0,
                               spectrum_size (size));
-    const auto& preview = fft.inverse (preview_spectrum);
+    const auto& preview = fft->inverse (preview_spectrum);
 
     for (auto i = first; i < end; ++i)
         output[i - first] += preview[i] + previous_overlap (i);
@@ -334,7 +334,7 @@ void Convolution_stage<Fft>::add_direct_preview (float* output, std::size_t firs
     if (! head_ready)
     {
         pending_jobs.run_all();
-        const auto& earlier = fft.inverse (accumulators.front());
+        const auto& earlier = fft->inverse (accumulators.front());
 
         for (std::size_t i = 0; i < block_size; ++i)
             head[i] = earlier[i] + previous_overlap (i);
@@ -380,7 +380,7 @@ void Convolution_stage<Fft>::transform()
 {
     pending_jobs.run_all();
 
-    fft.forward_into (input_history, input_spectrum);
+    fft->forward_into (input_history, input_spectrum);
     input_history.erase (input_history.begin(), input_history.begin() + offset (size));
 
     auto accumulator = accumulators.begin();
@@ -410,7 +410,7 @@ void Convolution_stage<Fft>::transform()
     jobs_at_transform = pending_jobs.size();
 
     std::swap (last_output, previous_output);
-    fft.inverse_into (accumulators.front(), last_output);
+    fft->inverse_into (accumulators.front(), last_output);
     Fft::clear_spectrum (accumulators.front());
     accumulators.splice (accumulators.end(), accumulators, accumulators.begin());
 }
@@ -424,7 +424,7 @@ void Convolution_stage<Fft>::refresh_partition (Spectrum& partition, std::size_t
         return;
 
     samples.resize (size, 0.0f);
-    partition = fft.forward (samples);
+    partition = fft->forward (samples);
 
     if (index == 0)
         first_partition = std::move (samples);

@@ -91,7 +91,9 @@ public:
         The copy shares the partition spectra of `other` until either adds a partition or is
         given a partition provider, so the chains that one impulse-response channel feeds read
         one set of spectra: at large partition counts these are most of the memory that every
-        block goes through. */
+        block goes through. It also shares the transform's scratch buffers, which hold nothing
+        from one transform to the next: a stage and its copies must be processed by one thread,
+        one after the other, as the engine does with its chains. */
     Convolution_stage (const Convolution_stage& other);
 
     Convolution_stage& operator= (const Convolution_stage&) = delete;
@@ -149,7 +151,7 @@ private:
     std::size_t size;
     std::size_t start_offset;
     std::size_t block_size;
-    Fft fft;
+    std::shared_ptr<Fft> fft; // scratch only, shared with copies
     std::vector<float> input_history;
     std::vector<float> last_output;     // the latest inverse transform, 2N samples
     std::vector<float> previous_output; // the one before it, whose second half overlaps
