@@ -67,6 +67,7 @@ Convolution_stage<Fft>::Convolution_stage (const Convolution_stage& other)
     , input_spectrum (other.input_spectrum)
     , partitions (other.partitions)
     , accumulators (other.accumulators)
+    , front_accumulator (other.front_accumulator)
     , jobs_at_transform (other.jobs_at_transform)
     , channel (other.channel)
     , first_partition (other.first_partition)
@@ -315,7 +316,8 @@ void Convolution_stage<Fft>::add_transform_preview (float* output,
     std::copy_n (block_input.getReadPointer (0), end, preview_window.begin() + offset (history));
     std::fill (preview_window.begin() + offset (history + end), preview_window.end(), 0.0f);
 
-    std::copy (accumulators.front().begin(), accumulators.front().end(), preview_spectrum.begin());
+    const auto& front = accumulators[front_accumulator];
+    std::copy (front.begin(), front.end(), preview_spectrum.begin());
     Fft::multiply_accumulate (preview_spectrum,
                               fft->forward (preview_window),
                               partitions->front(),
@@ -334,7 +336,7 @@ void Convolution_stage<Fft>::add_direct_preview (float* output, std::size_t firs
     if (! head_ready)
     {
         pending_jobs.run_all();
-        const auto& earlier = fft->inverse (accumulators.front());
+        const auto& earlier = fft->inverse (accumulators[front_accumulator]);
 
         for (std::size_t i = 0; i < block_size; ++i)
             head[i] = earlier[i] + previous_overlap (i);
@@ -383,36 +385,43 @@ void Convolution_stage<Fft>::transform()
     fft->forward_into (input_history, input_spectrum);
     input_history.erase (input_history.begin(), input_history.begin() + offset (size));
 
-    auto accumulator = accumulators.begin();
-    std::size_t index = 0;
+    auto& spectra = *partitions;
+    auto accumulator = front_accumulator;
 
-    for (auto partition = partitions->begin(); partition != partitions->end();
-         ++partition, ++accumulator, ++index)
+    for (std::size_t index = 0; index < spectra.size(); ++index)
     {
+        auto& partition = spectra[index];
+        auto& sum = accumulators[accumulator];
+        accumulator = next_in_ring (accumulator);
+
         if (partition_provider)
-            refresh_partition (*partition, index);
+            refresh_partition (partition, index);
 
         if (index == 0)
         {
-            Fft::multiply_accumulate (*accumulator,
-                                      input_spectrum,
-                                      *partition,
-                                      0,
-                                      spectrum_size (size));
+            Fft::multiply_accumulate (sum, input_spectrum, partition, 0, spectrum_size (size));
             continue;
         }
 
         for (const auto& range : job_ranges)
-            pending_jobs.push (
-                { &*accumulator, &input_spectrum, &*partition, range.first, range.second });
+            pending_jobs.push ({ &sum, &input_spectrum, &partition, range.first, range.second });
     }
 
     jobs_at_transform = pending_jobs.size();
 
+    // The front accumulator is complete: it becomes this block's output, then, cleared, the
+    // last of the ring.
+    auto& front = accumulators[front_accumulator];
     std::swap (last_output, previous_output);
-    fft->inverse_into (accumulators.front(), last_output);
-    Fft::clear_spectrum (accumulators.front());
-    accumulators.splice (accumulators.end(), accumulators, accumulators.begin());
+    fft->inverse_into (front, last_output);
+    Fft::clear_spectrum (front);
+    front_accumulator = next_in_ring (front_accumulator);
+}
+
+template <typename Fft>
+std::size_t Convolution_stage<Fft>::next_in_ring (std::size_t accumulator) const
+{
+    return accumulator + 1 == accumulators.size() ? 0 : accumulator + 1;
 }
 
 template <typename Fft>

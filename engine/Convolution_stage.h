@@ -8,7 +8,6 @@
 #include <complex>
 #include <cstddef>
 #include <functional>
-#include <list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -122,7 +121,7 @@ private:
     friend struct Convolution_stage_inspector;
 
     using Spectrum = std::vector<std::complex<float>>;
-    using Partition_spectra = std::list<Spectrum>;
+    using Partition_spectra = std::vector<Spectrum>;
 
     /** Bins per multiply-accumulate job when P partitions of N samples are processed in blocks
         of B samples: the work of partitions 1 ... P-1 spread evenly over the N/B blocks of one
@@ -143,6 +142,7 @@ private:
     void add_direct_preview (float* output, std::size_t first, std::size_t end);
     float previous_overlap (std::size_t index) const;
     void transform();
+    std::size_t next_in_ring (std::size_t accumulator) const;
     void refresh_partition (Spectrum& partition, std::size_t index);
     void run_paced_jobs();
     void convolve_samples (const float* input, float* output);
@@ -157,7 +157,11 @@ private:
     std::vector<float> previous_output; // the one before it, whose second half overlaps
     Spectrum input_spectrum;
     std::shared_ptr<Partition_spectra> partitions = std::make_shared<Partition_spectra>();
-    std::list<Spectrum> accumulators;
+    // The accumulators form a ring whose front, `front_accumulator`, is the one due next; the
+    // m-th partition adds into the m-th accumulator from the front. Vectors rather than lists,
+    // so that a transform's walk over all of them follows no chain of pointers.
+    std::vector<Spectrum> accumulators;
+    std::size_t front_accumulator = 0;
     std::vector<std::pair<std::size_t, std::size_t>> job_ranges; // [first, end) bins of each job
     Job_queue pending_jobs;
     std::size_t jobs_at_transform = 0;
