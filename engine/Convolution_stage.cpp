@@ -203,7 +203,7 @@ void Convolution_stage<Fft>::process (const juce::AudioBuffer<float>& input,
         {
             // A call that brings a whole block, as most hosts' calls do, is convolved where it
             // stands: the block buffers would only add copies and memory to pass through.
-            convolve_samples (in + done, out + done);
+            convolve_samples (in + done, out + done, Block_samples::final);
             head_ready = false;
         }
         else if (runs_ahead())
@@ -249,7 +249,9 @@ void Convolution_stage<Fft>::begin_block_ahead()
     // Zeros hold the block's place in the history until its samples arrive.
     block_input.clear();
     block_output.clear();
-    convolve_block (block_input, block_output);
+    convolve_samples (block_input.getReadPointer (0),
+                      block_output.getWritePointer (0),
+                      Block_samples::placeholders);
     block_begun = true;
 }
 
@@ -257,7 +259,9 @@ template <typename Fft>
 void Convolution_stage<Fft>::finish_block (float* output, std::size_t first)
 {
     block_output.clear();
-    convolve_block (block_input, block_output);
+    convolve_samples (block_input.getReadPointer (0),
+                      block_output.getWritePointer (0),
+                      Block_samples::final);
     head_ready = false;
     juce::FloatVectorOperations::add (output,
                                       block_output.getReadPointer (0) + first,
@@ -361,20 +365,47 @@ template <typename Fft>
 void Convolution_stage<Fft>::convolve_block (const juce::AudioBuffer<float>& input_block,
                                              juce::AudioBuffer<float>& output_block)
 {
-    convolve_samples (input_block.getReadPointer (0), output_block.getWritePointer (0));
+    convolve_samples (input_block.getReadPointer (0),
+                      output_block.getWritePointer (0),
+                      Block_samples::final);
 }
 
 template <typename Fft>
-void Convolution_stage<Fft>::convolve_samples (const float* input, float* output)
+void Convolution_stage<Fft>::convolve_samples (const float* input,
+                                               float* output,
+                                               Block_samples samples)
 {
     input_history.insert (input_history.end(), input, input + block_size);
 
     if (input_history.size() < size + start_offset)
+    {
         run_paced_jobs();
+
+        if (samples == Block_samples::final)
+            transform_input_ahead();
+    }
     else
+    {
         transform();
+    }
 
     write_output (output);
+}
+
+template <typename Fft>
+void Convolution_stage<Fft>::transform_input_ahead()
+{
+    // With s >= B the next transform reads only samples that are here once this block's are,
+    // and the last pacing block has emptied the queue, which reads the current input spectrum.
+    // Transforming now takes half the transform work out of the transform block, which is the
+    // costliest block of the period.
+    const bool next_block_transforms = input_history.size() + block_size == size + start_offset;
+
+    if (next_block_transforms && runs_ahead() && pending_jobs.empty())
+    {
+        fft->forward_into (input_history, input_spectrum);
+        input_transformed = true;
+    }
 }
 
 template <typename Fft>
@@ -382,7 +413,10 @@ void Convolution_stage<Fft>::transform()
 {
     pending_jobs.run_all();
 
-    fft->forward_into (input_history, input_spectrum);
+    if (! input_transformed)
+        fft->forward_into (input_history, input_spectrum);
+
+    input_transformed = false;
     input_history.erase (input_history.begin(), input_history.begin() + offset (size));
 
     auto& spectra = *partitions;

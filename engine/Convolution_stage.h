@@ -145,7 +145,16 @@ private:
     std::size_t next_in_ring (std::size_t accumulator) const;
     void refresh_partition (Spectrum& partition, std::size_t index);
     void run_paced_jobs();
-    void convolve_samples (const float* input, float* output);
+    /** Whether a block's samples are the input or zeros holding the place of samples still to
+        come. */
+    enum class Block_samples
+    {
+        final,
+        placeholders
+    };
+
+    void convolve_samples (const float* input, float* output, Block_samples samples);
+    void transform_input_ahead();
     void write_output (float* output) const;
 
     std::size_t size;
@@ -165,6 +174,7 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> job_ranges; // [first, end) bins of each job
     Job_queue pending_jobs;
     std::size_t jobs_at_transform = 0;
+    bool input_transformed = false; // the next transform's input spectrum is made already
     int channel = 0;
 
     // The block that host calls are filling: `filled` of its B samples have arrived. A stage
