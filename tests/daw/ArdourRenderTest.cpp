@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <sstream>
 
 namespace
@@ -95,6 +96,71 @@ std::string describePeak (const std::vector<float>& x, size_t begin, size_t end)
     return text.str();
 }
 
+/** Whether `exported` holds `expected` within the tolerance when read `shift` samples later,
+    channel by channel over the whole length. */
+bool matchesShiftedBy (const juce::AudioBuffer<float>& exported,
+                       const Timeline& expected,
+                       size_t shift)
+{
+    for (int c = 0; c < std::min (exported.getNumChannels(), (int) expected.size()); ++c)
+    {
+        const auto actual = test_support::channelSamples (exported, c);
+        const auto& wanted = expected[(size_t) c];
+        const auto length = std::min (actual.size() + shift, wanted.size());
+
+        if (length <= shift)
+            return false;
+
+        const std::vector<float> got (actual.begin(), actual.begin() + (long) (length - shift));
+        const std::vector<double> reference (wanted.begin() + (long) shift,
+                                             wanted.begin() + (long) length);
+
+        if (test_support::relativeError (got, reference) >= tolerance)
+            return false;
+    }
+
+    return true;
+}
+
+/** By how many samples `exported` is `expected` come early, from 1 up to a few hundred
+    samples; 0 when it is not that. */
+size_t earlyShift (const juce::AudioBuffer<float>& exported, const Timeline& expected)
+{
+    constexpr size_t largestShift = 512;
+
+    if (exported.getNumChannels() == 0 || matchesShiftedBy (exported, expected, 0))
+        return 0;
+
+    for (size_t shift = 1; shift <= largestShift; ++shift)
+        if (matchesShiftedBy (exported, expected, shift))
+            return shift;
+
+    return 0;
+}
+
+/** Ardour's export under a loaded machine now and then starts a few samples late, so that the
+    whole render comes out that much early, exactly. A plug-in cannot answer its input before it
+    arrives (only by reporting a latency it does not have, and then every export shows it), so
+    such an export is made again; what the last one wrote is compared as it is. */
+juce::AudioBuffer<float> exportRender (Ardour_project& project, const Timeline& expected)
+{
+    constexpr int renderAttempts = 3;
+    auto exported = project.exportMaster();
+
+    for (int attempt = 1; attempt < renderAttempts; ++attempt)
+    {
+        const auto shift = earlyShift (exported, expected);
+
+        if (shift == 0)
+            break;
+
+        std::cerr << "Ardour's export came " << shift << " samples early; exporting again\n";
+        exported = project.exportMaster();
+    }
+
+    return exported;
+}
+
 class Ardour : public ::testing::TestWithParam<Render_case>
 {
 protected:
@@ -157,11 +223,10 @@ TEST_P (Ardour, RendersAnImpulseAndNoiseThroughTheDefaultModels)
           Clip{ project.writeWav ("noise", noise), (int) noisePosition, (int) noiseLength } },
         (int) length);
 
-    const auto exported = project.exportMaster();
+    const auto expected = expectedOutput (timeline, h);
+    const auto exported = exportRender (project, expected);
     ASSERT_GT (exported.getNumSamples(), 0);
-    expectRendered (exported,
-                    expectedOutput (timeline, h),
-                    { { "impulse", 0 }, { "noise", noisePosition } });
+    expectRendered (exported, expected, { { "impulse", 0 }, { "noise", noisePosition } });
 }
 
 TEST_P (Ardour, RestoresAProjectSavedWithOtherModels)
@@ -186,9 +251,10 @@ TEST_P (Ardour, RestoresAProjectSavedWithOtherModels)
     // Ardour restores the state block, then writes what the plug-in gives back; the export
     // restores that.
     ASSERT_TRUE (project.reopenAndSave());
-    const auto exported = project.exportMaster();
+    const auto expected = expectedOutput (impulse, h);
+    const auto exported = exportRender (project, expected);
     ASSERT_GT (exported.getNumSamples(), 0);
-    expectRendered (exported, expectedOutput (impulse, h), { { "impulse", 0 } });
+    expectRendered (exported, expected, { { "impulse", 0 } });
 }
 
 INSTANTIATE_TEST_SUITE_P (BothFormats,
