@@ -26,6 +26,25 @@ void Delay::ensureCapacity (std::uint32_t n)
         buffer.resize (static_cast<std::size_t> (n) + 1, 0.0f);
 }
 
+namespace
+{
+/** One run of the line with the write and read stretches apart in memory: then the order of
+    the writes and reads does not matter, and the loop vectorises. */
+void exchangeApart (float* __restrict written,
+                    const float* __restrict read,
+                    float* __restrict samples,
+                    float gain,
+                    std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const auto delayed = read[i];
+        written[i] = gain * samples[i];
+        samples[i] = delayed;
+    }
+}
+} // namespace
+
 void Delay::process (juce::AudioBuffer<float>& audio, int channel)
 {
     auto* samples = audio.getWritePointer (channel);
@@ -41,10 +60,17 @@ void Delay::process (juce::AudioBuffer<float>& audio, int channel)
         const auto* read = buffer.data() + readIndex;
         auto* x = samples + done;
 
-        for (std::uint32_t i = 0; i < run; ++i)
+        if (readIndex + run <= writeIndex || writeIndex + run <= readIndex)
         {
-            written[i] = gain * x[i];
-            x[i] = read[i];
+            exchangeApart (written, read, x, gain, run);
+        }
+        else
+        {
+            for (std::uint32_t i = 0; i < run; ++i)
+            {
+                written[i] = gain * x[i];
+                x[i] = read[i];
+            }
         }
 
         writeIndex = (writeIndex + run) % size;
