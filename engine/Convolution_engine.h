@@ -14,8 +14,8 @@ namespace kestrix
 /** Multichannel partitioned convolver for one sample rate and host block size.
 
     Holds one chain of convolution stages per impulse-response channel, plus copies of the first
-    chain, which share its partition spectra, for further output channels; `process` replaces a host
-   buffer by its convolution.
+    chain, which share its partition spectra, for further output channels; `process` replaces a
+    host buffer by its convolution.
 
     The output has no latency for host calls of any size, also when the sizes change from call
     to call. `process` runs with denormals flushed to zero.
