@@ -9,12 +9,13 @@ namespace host
 namespace
 {
 // How long the plug-in may take to paint its window the first time, and how long it then gets
-// to settle (its first paint may come before every control shows its state).
+// to settle at least (its first paint may come before every control shows its state, and the
+// curve may still be sweeping to the state it opened with); then it waits until still.
 constexpr int openingTimeoutMs = 10000;
 constexpr int openingSettleMs = 500;
 
-// Long enough for a restored state to reach an open editor and be painted; after it the session
-// also waits for the curve's sweep to end, however slowly the machine paints it.
+// After a restore has changed the picture, the least time the session lets the editor settle,
+// then waiting for the curve's sweep to end, however slowly the machine paints it.
 constexpr int restoreSettleMs = 500;
 constexpr int stillTimeoutMs = 10000;
 
@@ -75,7 +76,7 @@ EditorSessionResult runEditorSession (juce::AudioPluginInstance& instance,
         if (result.opened)
         {
             window.waitUntilPainted (openingTimeoutMs);
-            window.settle (openingSettleMs);
+            window.settleUntilStill (openingSettleMs, stillTimeoutMs);
 
             const auto beforeClicks = getPluginState (instance);
 
@@ -87,7 +88,13 @@ EditorSessionResult runEditorSession (juce::AudioPluginInstance& instance,
 
             if (options.restore.isNotEmpty())
             {
+                // The editor hears of a restored state asynchronously, which a slow machine
+                // (or a sanitizer build) may deliver after any fixed pause: the picture is first
+                // waited on to change, then to stop changing. A restore that changes nothing
+                // on screen costs the whole timeout.
+                const auto beforeRestore = window.capture();
                 setPluginState (instance, blockOf (options.restore));
+                window.settleUntilChanged (beforeRestore, stillTimeoutMs);
                 window.settleUntilStill (restoreSettleMs, stillTimeoutMs);
             }
 

@@ -117,6 +117,19 @@ void EditorWindow::settleUntilStill (int atLeastMilliseconds, int timeoutMillise
     }
 }
 
+bool EditorWindow::settleUntilChanged (const juce::Image& before, int timeoutMilliseconds)
+{
+    for (int waited = 0; waited < timeoutMilliseconds; waited += stillPollMs)
+    {
+        settle (stillPollMs);
+
+        if (! samePixels (before, capture()))
+            return true;
+    }
+
+    return false;
+}
+
 bool EditorWindow::waitUntilPainted (int timeoutMilliseconds)
 {
     // A window that nobody has painted yet shows one flat colour.

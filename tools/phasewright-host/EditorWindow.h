@@ -33,6 +33,10 @@ public:
         show the same picture (an animation has ended), or the time is up. */
     void settleUntilStill (int atLeastMilliseconds, int timeoutMilliseconds);
 
+    /** Runs the message loop until the window shows something other than `before`, or the time
+        is up. Returns whether it changed. */
+    bool settleUntilChanged (const juce::Image& before, int timeoutMilliseconds);
+
     /** Runs the message loop until the plug-in has painted its window, or the time is up.
         Returns whether it has painted. */
     bool waitUntilPainted (int timeoutMilliseconds);
