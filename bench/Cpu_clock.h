@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace side_by_side
 {
@@ -36,6 +37,18 @@ inline std::set<pid_t> thread_ids()
         ids.insert ((pid_t) std::stol (entry.path().filename().string()));
 
     return ids;
+}
+
+/** Ids of the process's threads that are not in `before`: the ones started since. */
+inline std::vector<pid_t> new_thread_ids (const std::set<pid_t>& before)
+{
+    std::vector<pid_t> started;
+
+    for (const auto id : thread_ids())
+        if (before.count (id) == 0)
+            started.push_back (id);
+
+    return started;
 }
 
 inline double wall_seconds()

@@ -133,11 +133,7 @@ std::unique_ptr<Paced_peer> make_paced_peer (Peer_kind kind, const Setup& setup,
 {
     const auto before = thread_ids();
     auto peer = make_peer (kind, setup, head);
-    std::vector<pid_t> workers;
-
-    for (const auto id : thread_ids())
-        if (before.count (id) == 0)
-            workers.push_back (id);
+    auto workers = new_thread_ids (before);
 
     return std::unique_ptr<Paced_peer> (
         new Paced_peer{ kind,

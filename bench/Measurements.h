@@ -38,11 +38,11 @@ private:
 void free_running (
     benchmark::State& state, const Setup& setup, Peer_kind kind, int head, Input_kind input);
 
-/** Every convolver side by side in real time: one call of each per block period, in turn,
-    sleeping in between, so that all of them meet the same conditions of the machine. Per
-    convolver (counters "<peer>.<name>"): the calls' wall-clock time plus the CPU time of the
-    threads it started, per second of audio, and the calls' statistics; the manual time is the
-    sum over all of them. */
+/** Every convolver side by side in real time: one call of each per block period, in an order
+    drawn afresh for every period, sleeping in between, so that all of them meet the same
+    conditions of the machine. Per convolver (counters "<peer>.<name>"): the calls' wall-clock
+    time plus the CPU time of the threads it started, per second of audio, and the calls'
+    statistics; the manual time is the sum over all of them. */
 void paced (benchmark::State& state, const Setup& setup, int head);
 
 /** Back-to-back calls timed one by one, the median per position within the peer's schedule

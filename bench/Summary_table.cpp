@@ -183,7 +183,7 @@ void print_cpu_tables (const Results& results,
     }
 
     print_header (
-        "Paced CPU (one call of each convolver per block period, in turn), % of one core; "
+        "Paced CPU (one call of each convolver per block period, in a fresh order), % of one core; "
         "p99 / worst call over the mean",
         peer_columns (""));
 

@@ -166,11 +166,8 @@ private:
     {
         std::size_t sleeping = 0;
 
-        for (const auto& id : thread_ids())
+        for (const auto id : new_thread_ids (before))
         {
-            if (before.count (id) != 0)
-                continue;
-
             std::ifstream stat ("/proc/self/task/" + std::to_string (id) + "/stat");
             std::string line;
             std::getline (stat, line);
