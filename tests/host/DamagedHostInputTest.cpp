@@ -1,5 +1,5 @@
-// What a damaged project or a faulty host hands the built deliverables: state blocks that lie
-// about their own size or nest without end, and calls longer than the prepared block size.
+// What a damaged project hands the built deliverables: state blocks that lie about their own
+// size or nest without end.
 
 #include "ConvolutionReference.h"
 #include "DeliverableTest.h"
@@ -205,57 +205,4 @@ INSTANTIATE_TEST_SUITE_P (Both,
                           ::testing::Values (vst3, vst2),
                           host_test::formatName);
 
-class Vst3HostInput : public DamagedHostInput
-{
-};
-
-// VST 3 forbids calls longer than the block size given in the processing setup; the wrapper's
-// buffers are only that long. Such a call is answered with silence and never reaches the
-// processor, which goes on as if it had not been made.
-TEST_P (Vst3HostInput, ACallLongerThanThePreparedBlockSizeIsSilencedAndSkipped)
-{
-    auto faulty = load();
-    auto twin = load();
-    ASSERT_NE (faulty, nullptr);
-    ASSERT_NE (twin, nullptr);
-
-    juce::MidiBuffer midi;
-    unsigned seed = 10;
-    auto noise = [&seed] (int length)
-    {
-        return test_support::onEveryChannel (
-            test_support::randomSignal ((std::size_t) length, seed++, 0.5f));
-    };
-
-    auto runBoth = [&] (int blocks)
-    {
-        for (int i = 0; i < blocks; ++i)
-        {
-            auto a = noise (blockSize);
-            auto b = a;
-            faulty->processBlock (a, midi);
-            twin->processBlock (b, midi);
-
-            for (int c = 0; c < 2; ++c)
-                ASSERT_EQ (test_support::channelSamples (a, c),
-                           test_support::channelSamples (b, c));
-        }
-    };
-
-    runBoth (20);
-
-    for (const auto longCall : { blockSize + 1, 16 * blockSize, 256 * blockSize })
-    {
-        auto overLong = noise (longCall);
-        faulty->processBlock (overLong, midi);
-
-        for (int c = 0; c < 2; ++c)
-            for (auto sample : test_support::channelSamples (overLong, c))
-                ASSERT_EQ (sample, 0.0f) << longCall << " samples";
-
-        runBoth (5);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P (Vst3, Vst3HostInput, ::testing::Values (vst3), host_test::formatName);
 } // namespace

@@ -164,6 +164,10 @@ TEST_P (HostTorture, BlockSizesFrom1To8192AndCallsOfZeroGiveTheReference)
         { "512 with calls of 0 between", 512, { 512, 0, 512, 0, 0 } },
         { "512 split at loop points", 512, { 256, 256, 1, 511, 512, 100, 412 } },
         { "4096 called with 1 to 4096", 4096, { 1, 7, 64, 333, 4096, 1000, 2048 } },
+        // Calls longer than the prepared size break the VST 3 contract, but hosts make them;
+        // no sample may be lost or processed twice.
+        { "512 called with 0, 1, 511, 512 and 513", 512, { 0, 1, 511, 512, 513 } },
+        { "256 called with up to 32 times as much", 256, { 256, 1024, 8192, 1, 512 } },
     };
 
     const auto h = defaultIr (defaultRate);
@@ -186,22 +190,6 @@ TEST_P (HostTorture, BlockSizesFrom1To8192AndCallsOfZeroGiveTheReference)
                 tolerance)
                 << pattern.name << ", channel " << c;
     }
-}
-
-// VST 3 forbids calls longer than the prepared size; a host that makes them anyway must not
-// bring the plug-in down.
-TEST_P (HostTorture, SurvivesCallsLongerThanThePreparedSize)
-{
-    constexpr int prepared = 256;
-    auto instance = load (defaultRate, prepared);
-    ASSERT_NE (instance, nullptr);
-    prepare (*instance, 2, defaultRate, prepared);
-
-    const auto x = test_support::randomSignal (8 * 8192, 9, 0.5f);
-    auto audio = test_support::onEveryChannel (x);
-    processInCalls (*instance, audio, { prepared, 4 * prepared, 8192, 1, 2 * prepared });
-
-    EXPECT_TRUE (allFinite (audio));
 }
 
 /** A surround layout, with a name for the test output. */
