@@ -124,10 +124,22 @@ INSTANTIATE_TEST_SUITE_P (
         PartialCase{
             "enabledAsTrueText", R"({"processingEnabled": "TRUE"})", false, true, 1, 2, 0 },
         PartialCase{ "enabledAsNull", R"({"processingEnabled": null})", false, false, 1, 2, 0 },
+        PartialCase{ "enabledAsLeadingNumber",
+                     R"({"processingEnabled": "2 of them"})",
+                     false,
+                     true,
+                     1,
+                     2,
+                     0 },
         PartialCase{ "phaseAsNumber", R"({"phaseModel": 2})", false, false, 0, 2, 0 },
         PartialCase{
             "unknownTexts", R"({"speakerModel": "crn", "bassModel": "x"})", false, false, 1, 0, 1 },
         PartialCase{ "keysAreCaseSensitive", R"({"SpeakerModel": "CRN"})", false, false, 1, 2, 0 },
+        // The parser reads one value and stops: what follows the object is never looked at.
+        PartialCase{
+            "textAfterTheObject", R"({"speakerModel": "FNC"} trailing)", false, false, 1, 1, 0 },
+        PartialCase{
+            "bracketsAfterTheObject", R"({"speakerModel":"FNC"}}}]])", false, false, 1, 1, 0 },
         PartialCase{ "otherKeysIgnored",
                      R"({"volume": 3, "phaseModel": "Minimum_Phase"})",
                      false,
@@ -136,6 +148,18 @@ INSTANTIATE_TEST_SUITE_P (
                      2,
                      0 }),
     [] (const auto& testParam) { return std::string (testParam.param.name); });
+
+// Only a missing key keeps a switch as it was: any text that does not read as true turns it off.
+TEST_F (StateBlock, AnUnknownTextSwitchesAFlagOff)
+{
+    processor.processingEnabled = true;
+    processor.hardBypass = true;
+
+    restore (processor, R"({"processingEnabled": "maybe", "hardBypass": "no"})");
+
+    EXPECT_FALSE (processor.processingEnabled.load());
+    EXPECT_FALSE (processor.hardBypass.load());
+}
 
 TEST_F (StateBlock, NullOrEmptyDataChangesNothing)
 {
