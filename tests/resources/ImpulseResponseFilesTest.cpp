@@ -219,12 +219,12 @@ INSTANTIATE_TEST_SUITE_P (EmbeddedTable,
 TEST (ImpulseResponseGenerator, ReproducesTheCommittedFiles)
 {
     irgen::ResponseGenerator generator;
-    for (const auto& spec : irgen::responseSpecs())
+    for (const auto& design : irgen::responseDesigns())
     {
-        const auto name = irgen::fileName (spec);
+        const auto name = irgen::fileName (design);
         SCOPED_TRACE (name);
 
-        const auto generated = irgen::encodeWav (generator.generate (spec).samples);
+        const auto generated = irgen::encodeWav (generator.generate (design).samples);
         const auto committed = readCommitted (name);
         ASSERT_EQ (generated.size(), committed.size());
         EXPECT_TRUE (

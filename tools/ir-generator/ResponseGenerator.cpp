@@ -59,7 +59,8 @@ double candidateFrequency (int index)
     return lowestCandidateHz * std::exp2 ((double) index / candidateStepsPerOctave);
 }
 
-std::vector<std::int32_t> quantise (const std::vector<double>& samples, const ResponseSpec& spec)
+std::vector<std::int32_t> quantise (const std::vector<double>& samples,
+                                    const ResponseDesign& design)
 {
     std::vector<std::int32_t> pcm;
     pcm.reserve (samples.size());
@@ -67,13 +68,13 @@ std::vector<std::int32_t> quantise (const std::vector<double>& samples, const Re
     {
         const double scaled = std::nearbyint (sample * correctionGain * fullScale);
         if (std::abs (scaled) > largestSampleValue)
-            throw std::runtime_error (fileName (spec) + ": a sample clips");
+            throw std::runtime_error (fileName (design) + ": a sample clips");
         pcm.push_back ((std::int32_t) scaled);
     }
     return pcm;
 }
 
-void checkAgainstTable (const std::vector<std::int32_t>& pcm, const ResponseSpec& spec)
+void checkAgainstTable (const std::vector<std::int32_t>& pcm, const ResponseDesign& design)
 {
     size_t peak = 0;
     double sum = 0.0;
@@ -84,13 +85,13 @@ void checkAgainstTable (const std::vector<std::int32_t>& pcm, const ResponseSpec
             peak = i;
     }
 
-    if ((int) peak != spec.peakFrame)
-        throw std::runtime_error (fileName (spec) + ": peak at frame " + std::to_string (peak)
-                                  + " instead of " + std::to_string (spec.peakFrame));
+    if ((int) peak != design.peakFrame)
+        throw std::runtime_error (fileName (design) + ": peak at frame " + std::to_string (peak)
+                                  + " instead of " + std::to_string (design.peakFrame));
 
     const double relativeSum = sum / fullScale;
     if (relativeSum < lowestSum || relativeSum > highestSum)
-        throw std::runtime_error (fileName (spec) + ": sum of samples "
+        throw std::runtime_error (fileName (design) + ": sum of samples "
                                   + std::to_string (relativeSum) + " of full scale");
 }
 
@@ -107,11 +108,11 @@ void appendText (std::vector<unsigned char>& bytes, const char* fourCharacters)
 }
 } // namespace
 
-const std::vector<ResponseSpec>& responseSpecs()
+const std::vector<ResponseDesign>& responseDesigns()
 {
     using B = BassModel;
     using P = PhaseModel;
-    static const std::vector<ResponseSpec> specs{
+    static const std::vector<ResponseDesign> designs{
         { 0, B::naturalBass, P::fullRange, 24000, 12000 },
         { 0, B::naturalBass, P::linear500Hz, 5000, 500 },
         { 0, B::naturalBass, P::minimumPhase, 400, 200 },
@@ -137,27 +138,27 @@ const std::vector<ResponseSpec>& responseSpecs()
         { 3, B::linear, P::linear500Hz, 10000, 500 },
         { 3, B::linear, P::minimumPhase, 4000, 800 },
     };
-    return specs;
+    return designs;
 }
 
-std::string fileName (const ResponseSpec& spec)
+std::string fileName (const ResponseDesign& design)
 {
-    return speakerPhaseModels()[(size_t) spec.speaker].code + "_" + bassText (spec.bass) + "_"
-           + phaseText (spec.phase) + ".wav";
+    return speakerPhaseModels()[(size_t) design.speaker].code + "_" + bassText (design.bass) + "_"
+           + phaseText (design.phase) + ".wav";
 }
 
-GeneratedResponse ResponseGenerator::generate (const ResponseSpec& spec)
+GeneratedResponse ResponseGenerator::generate (const ResponseDesign& design)
 {
-    const auto& components = componentsFor (spec.speaker, spec.bass);
-    const auto plan = planFor (components, spec);
+    const auto& components = componentsFor (design.speaker, design.bass);
+    const auto plan = planFor (components, design);
 
-    const double ripple = rippleOf (components, plan, spec);
+    const double ripple = rippleOf (components, plan, design);
     if (ripple > allowedRippleDb)
-        throw std::runtime_error (fileName (spec) + ": the correction does not fit the file ("
+        throw std::runtime_error (fileName (design) + ": the correction does not fit the file ("
                                   + std::to_string (ripple) + " dB ripple)");
 
-    auto pcm = quantise (designer.extract (spec.frames, spec.peakFrame), spec);
-    checkAgainstTable (pcm, spec);
+    auto pcm = quantise (designer.extract (design.frames, design.peakFrame), design);
+    checkAgainstTable (pcm, design);
     return { std::move (pcm), plan, ripple };
 }
 
@@ -175,27 +176,27 @@ const ResponseGenerator::Components& ResponseGenerator::componentsFor (int speak
 }
 
 ResponseGenerator::Plan ResponseGenerator::planFor (const Components& components,
-                                                    const ResponseSpec& spec)
+                                                    const ResponseDesign& design)
 {
     Plan plan (components.size(), CorrectionDesigner::wholeBand);
-    if (spec.phase == PhaseModel::fullRange)
+    if (design.phase == PhaseModel::fullRange)
         return plan;
 
     // A component whose whole correction rings out within the pre-delay keeps it; the others
     // are corrected only from a cut frequency upward.
     std::vector<bool> fitsWhole;
     for (size_t c = 0; c < components.size(); ++c)
-        fitsWhole.push_back (fits ({ components[c] }, { CorrectionDesigner::wholeBand }, spec));
+        fitsWhole.push_back (fits ({ components[c] }, { CorrectionDesigner::wholeBand }, design));
 
     Plan cutPlan = plan;
     for (size_t c = 0; c < components.size(); ++c)
         if (! fitsWhole[c])
             cutPlan[c] = linearPhaseFromHz;
 
-    if (spec.phase == PhaseModel::linear500Hz || cutPlan == plan)
+    if (design.phase == PhaseModel::linear500Hz || cutPlan == plan)
         return cutPlan;
 
-    const double cut = lowestFittingCut (components, cutPlan, spec);
+    const double cut = lowestFittingCut (components, cutPlan, design);
     for (auto& from : cutPlan)
         if (from != CorrectionDesigner::wholeBand)
             from = cut;
@@ -204,14 +205,14 @@ ResponseGenerator::Plan ResponseGenerator::planFor (const Components& components
 
 double ResponseGenerator::lowestFittingCut (const Components& components,
                                             Plan plan,
-                                            const ResponseSpec& spec)
+                                            const ResponseDesign& design)
 {
     const auto fitsFrom = [&] (int candidate)
     {
         for (auto& from : plan)
             if (from != CorrectionDesigner::wholeBand)
                 from = candidateFrequency (candidate);
-        return fits (components, plan, spec);
+        return fits (components, plan, design);
     };
 
     // The lower the correction reaches, the longer it rings ahead of its peak; bisect for the
@@ -221,7 +222,7 @@ double ResponseGenerator::lowestFittingCut (const Components& components,
     if (fitsFrom (low))
         return candidateFrequency (low);
     if (! fitsFrom (high))
-        throw std::runtime_error (fileName (spec) + ": no correction fits the pre-delay");
+        throw std::runtime_error (fileName (design) + ": no correction fits the pre-delay");
 
     while (high - low > 1)
     {
@@ -236,19 +237,19 @@ double ResponseGenerator::lowestFittingCut (const Components& components,
 
 double ResponseGenerator::rippleOf (const Components& components,
                                     const Plan& plan,
-                                    const ResponseSpec& spec)
+                                    const ResponseDesign& design)
 {
     designer.design (components, plan);
-    return designer.magnitudeRipple (designer.extract (spec.frames, spec.peakFrame));
+    return designer.magnitudeRipple (designer.extract (design.frames, design.peakFrame));
 }
 
 bool ResponseGenerator::fits (const Components& components,
                               const Plan& plan,
-                              const ResponseSpec& spec)
+                              const ResponseDesign& design)
 {
-    const double ripple = rippleOf (components, plan, spec);
+    const double ripple = rippleOf (components, plan, design);
     if (std::abs (ripple - allowedRippleDb) < undecidableRippleDb)
-        throw std::runtime_error (fileName (spec) + ": a fitting decision is too close to call");
+        throw std::runtime_error (fileName (design) + ": a fitting decision is too close to call");
     return ripple <= allowedRippleDb;
 }
 

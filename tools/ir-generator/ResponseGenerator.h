@@ -10,8 +10,9 @@
 
 namespace irgen
 {
-/** One of the 24 files: which correction it holds, its length and where its peak lies. */
-struct ResponseSpec
+/** The design of one of the 24 files: which correction it holds, its length and where its
+    peak lies. */
+struct ResponseDesign
 {
     int speaker; // index into speakerPhaseModels()
     BassModel bass;
@@ -20,11 +21,11 @@ struct ResponseSpec
     int peakFrame;
 };
 
-/** The 24 files, speaker by speaker, then bass model, then phase model. */
-const std::vector<ResponseSpec>& responseSpecs();
+/** The designs of the 24 files, speaker by speaker, then bass model, then phase model. */
+const std::vector<ResponseDesign>& responseDesigns();
 
 /** "<speaker>_<bass>_<phase>.wav", for instance "WRN_Natural_Bass_Full_Range.wav". */
-std::string fileName (const ResponseSpec& spec);
+std::string fileName (const ResponseDesign& design);
 
 struct GeneratedResponse
 {
@@ -43,17 +44,17 @@ class ResponseGenerator
 public:
     /** Throws std::runtime_error when the design does not fit the file, or misses its peak
         frame or sum range. */
-    GeneratedResponse generate (const ResponseSpec& spec);
+    GeneratedResponse generate (const ResponseDesign& design);
 
 private:
     using Components = std::vector<CorrectionDesigner::Phase>;
     using Plan = std::vector<double>;
 
     const Components& componentsFor (int speaker, BassModel bass);
-    Plan planFor (const Components& components, const ResponseSpec& spec);
-    double lowestFittingCut (const Components& components, Plan plan, const ResponseSpec& spec);
-    double rippleOf (const Components& components, const Plan& plan, const ResponseSpec& spec);
-    bool fits (const Components& components, const Plan& plan, const ResponseSpec& spec);
+    Plan planFor (const Components& components, const ResponseDesign& design);
+    double lowestFittingCut (const Components& components, Plan plan, const ResponseDesign& design);
+    double rippleOf (const Components& components, const Plan& plan, const ResponseDesign& design);
+    bool fits (const Components& components, const Plan& plan, const ResponseDesign& design);
 
     CorrectionDesigner designer;
     std::map<std::pair<int, BassModel>, Components> componentCache;

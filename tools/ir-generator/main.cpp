@@ -49,10 +49,10 @@ int main (int argc, char** argv)
         std::filesystem::create_directories (folder);
 
         irgen::ResponseGenerator generator;
-        for (const auto& spec : irgen::responseSpecs())
+        for (const auto& design : irgen::responseDesigns())
         {
-            const auto response = generator.generate (spec);
-            const auto name = irgen::fileName (spec);
+            const auto response = generator.generate (design);
+            const auto name = irgen::fileName (design);
             writeFile (folder / name, irgen::encodeWav (response.samples));
             describe (name, response);
         }
