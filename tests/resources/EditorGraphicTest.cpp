@@ -1,6 +1,7 @@
 #include "tools/editor-graphic-generator/EditorGraphic.h"
 #include "EditorElementAreas.h"
 #include "tools/editor-graphic-generator/CorrectionCurve.h"
+#include "tools/editor-graphic-generator/DrawnElements.h"
 #include "tools/editor-graphic-generator/SvgDocument.h"
 
 #include "EditorResourceData.h"
@@ -15,6 +16,7 @@
 
 namespace
 {
+using edgraphic::findElement;
 using edgraphic::viewBoxX;
 using edgraphic::viewBoxY;
 
@@ -37,17 +39,6 @@ juce::Path loadCurveBlock (const juce::MemoryBlock& block)
     juce::MemoryInputStream stream (block, false);
     curve.loadPathFromStream (stream);
     return curve;
-}
-
-/** The element named exactly so, met first in pre-order. */
-juce::Component* findElement (juce::Component* root, const juce::String& name)
-{
-    if (root == nullptr || root->getName() == name)
-        return root;
-    for (auto* child : root->getChildren())
-        if (auto* found = findElement (child, name))
-            return found;
-    return nullptr;
 }
 
 bool isInside (const juce::Component* element, const juce::Component* ancestor)

@@ -4,6 +4,7 @@
 //   phasewright-editor-graphic-preview <graphic folder> <output folder> [scale]
 
 #include "tools/editor-graphic-generator/CorrectionCurve.h"
+#include "tools/editor-graphic-generator/DrawnElements.h"
 #include "tools/editor-graphic-generator/EditorGraphic.h"
 #include "tools/editor-graphic-generator/Shapes.h"
 #include "tools/editor-graphic-generator/SvgDocument.h"
@@ -32,19 +33,9 @@ struct Settings
     bool about = false;
 };
 
-juce::Component* findById (juce::Component* component, const juce::String& id)
-{
-    if (component == nullptr || component->getName() == id)
-        return component;
-    for (auto* child : component->getChildren())
-        if (auto* found = findById (child, id))
-            return found;
-    return nullptr;
-}
-
 void show (juce::Drawable& root, const juce::String& id, bool visible)
 {
-    if (auto* element = findById (&root, id))
+    if (auto* element = findElement (&root, id))
     {
         element->setVisible (visible);
         element->setAlpha (restingAlpha);
