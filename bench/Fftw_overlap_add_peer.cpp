@@ -6,6 +6,7 @@
 #include <fftw3.h>
 
 #include <complex>
+#include <cstddef>
 #include <stdexcept>
 #include <vector>
 
@@ -16,6 +17,74 @@ namespace
 constexpr int stereo = 2;
 
 using Spectrum = std::vector<std::complex<float>>;
+
+/** Adds into `sum` the product of every partition p with the input spectrum of p blocks ago,
+    which the delay line `history` holds at (newest + p) modulo the partition count. */
+inline __attribute__ ((always_inline)) void
+add_partition_products (const std::vector<Spectrum>& history,
+                        std::size_t newest,
+                        const std::vector<Spectrum>& partitions,
+                        std::complex<float>* sum)
+{
+    const auto count = partitions.size();
+    const auto bins = partitions.front().size();
+
+    // The complex products written out, so that the compiler vectorises them without the
+    // library's infinity and NaN recovery.
+    auto* accumulated = reinterpret_cast<float*> (sum);
+
+    for (std::size_t p = 0; p < count; ++p)
+    {
+        const auto* x = reinterpret_cast<const float*> (history[(newest + p) % count].data());
+        const auto* h = reinterpret_cast<const float*> (partitions[p].data());
+
+        for (std::size_t k = 0; k < 2 * bins; k += 2)
+        {
+            accumulated[k] += x[k] * h[k] - x[k + 1] * h[k + 1];
+            accumulated[k + 1] += x[k] * h[k + 1] + x[k + 1] * h[k];
+        }
+    }
+}
+
+using Add_partition_products = void (*) (const std::vector<Spectrum>& history,
+                                         std::size_t newest,
+                                         const std::vector<Spectrum>& partitions,
+                                         std::complex<float>* sum);
+
+void add_partition_products_generic (const std::vector<Spectrum>& history,
+                                     std::size_t newest,
+                                     const std::vector<Spectrum>& partitions,
+                                     std::complex<float>* sum)
+{
+    add_partition_products (history, newest, partitions, sum);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+__attribute__ ((target ("avx2,fma"))) void
+add_partition_products_avx2_fma (const std::vector<Spectrum>& history,
+                                 std::size_t newest,
+                                 const std::vector<Spectrum>& partitions,
+                                 std::complex<float>* sum)
+{
+    add_partition_products (history, newest, partitions, sum);
+}
+
+// The same choice, by the same test, as our FFT layer makes for its kernels, so that on a
+// machine where ours runs AVX2 and FMA code the textbook loop is compiled for them too.
+Add_partition_products choose_add_partition_products()
+{
+    __builtin_cpu_init();
+
+    if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+        return add_partition_products_avx2_fma;
+
+    return add_partition_products_generic;
+}
+#else
+Add_partition_products choose_add_partition_products() { return add_partition_products_generic; }
+#endif
+
+const Add_partition_products add_partition_products_kernel = choose_add_partition_products();
 
 class Fftw_overlap_add_peer : public Peer
 {
@@ -93,26 +162,7 @@ private:
         auto* sum = reinterpret_cast<std::complex<float>*> (frequency);
         std::copy (sum, sum + bins, channel.history[newest].begin());
         std::fill (sum, sum + bins, std::complex<float>());
-
-        const auto count = partitions.size();
-
-        // The complex products written out, so that the compiler vectorises them without the
-        // library's infinity and NaN recovery.
-        auto* accumulated = reinterpret_cast<float*> (sum);
-
-        for (std::size_t p = 0; p < count; ++p)
-        {
-            const auto* x =
-                reinterpret_cast<const float*> (channel.history[(newest + p) % count].data());
-            const auto* h = reinterpret_cast<const float*> (partitions[p].data());
-
-            for (std::size_t k = 0; k < 2 * bins; k += 2)
-            {
-                accumulated[k] += x[k] * h[k] - x[k + 1] * h[k + 1];
-                accumulated[k + 1] += x[k] * h[k + 1] + x[k + 1] * h[k];
-            }
-        }
-
+        add_partition_products_kernel (channel.history, newest, partitions, sum);
         fftwf_execute (inverse);
 
         for (std::size_t i = 0; i < block; ++i)

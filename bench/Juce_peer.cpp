@@ -2,9 +2,22 @@
 
 #include "bench/Bench_peer.h"
 
-#include <juce_dsp/juce_dsp.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <stdexcept>
+
+// The module's header compiled as Juce_dsp_on_fftw.cpp compiles it: it chooses JUCE's SIMD types
+// by the instruction set, and both files must see the same ones.
+#if PHASEWRIGHT_BENCH_JUCE_DSP_AVX2_FMA
+    #pragma GCC push_options
+    #pragma GCC target("avx2,fma")
+#endif
+
+#include <juce_dsp/juce_dsp.h>
+
+#if PHASEWRIGHT_BENCH_JUCE_DSP_AVX2_FMA
+    #pragma GCC pop_options
+#endif
 
 namespace side_by_side
 {
