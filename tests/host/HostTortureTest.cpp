@@ -39,16 +39,6 @@ std::vector<float> defaultIr (double rate)
     return test_support::resampledIr (test_support::irName (WRN, Natural_Bass, Full_Range), rate);
 }
 
-std::vector<double> expectedFor (const std::vector<float>& x, const std::vector<float>& h)
-{
-    auto y = test_support::directConvolution (x, h);
-
-    for (auto& sample : y)
-        sample *= test_support::outputGain;
-
-    return y;
-}
-
 /** `samples` rounded up to whole blocks of the prepared size: a shorter last call is a case of
     its own (see the block-size test). */
 size_t wholeBlocks (size_t samples, int blockSize = defaultBlock)
@@ -138,7 +128,7 @@ TEST_P (HostTorture, EveryRateFrom8To384kHzGivesTheReference)
 
         EXPECT_TRUE (allFinite (audio)) << rate << " Hz";
         EXPECT_LT (test_support::relativeError (test_support::channelSamples (audio, 0),
-                                                expectedFor (x, h)),
+                                                test_support::correctedOutput (x, h)),
                    tolerance)
             << rate << " Hz";
     }
@@ -172,7 +162,7 @@ TEST_P (HostTorture, BlockSizesFrom1To8192AndCallsOfZeroGiveTheReference)
 
     const auto h = defaultIr (defaultRate);
     const auto x = test_support::sparseTestSignal (wholeBlocks (h.size() + 3 * 8192, 8192), 5);
-    const auto expected = expectedFor (x, h);
+    const auto expected = test_support::correctedOutput (x, h);
 
     for (const auto& pattern : patterns)
     {
@@ -234,9 +224,10 @@ TEST (HostTortureVst3, EveryChannelOfMonoStereoAnd5_1And7_1IsCorrected)
         processInCalls (*instance, audio, { defaultBlock });
 
         for (int c = 0; c < channels; ++c)
-            EXPECT_LT (test_support::relativeError (test_support::channelSamples (audio, c),
-                                                    expectedFor (inputs[(size_t) c], h)),
-                       tolerance)
+            EXPECT_LT (
+                test_support::relativeError (test_support::channelSamples (audio, c),
+                                             test_support::correctedOutput (inputs[(size_t) c], h)),
+                tolerance)
                 << layout.name << ", channel " << c;
     }
 }
@@ -267,7 +258,7 @@ TEST_P (HostTorture, RecoversFromNanAndInfinityWithinOneImpulseResponse)
         const auto recovered =
             bad + h.size() + 2 * longestPossiblePartition (h.size()) + (size_t) defaultBlock;
         ASSERT_LT (recovered + (size_t) defaultBlock, x.size());
-        const auto expected = expectedFor (clean, h);
+        const auto expected = test_support::correctedOutput (clean, h);
 
         for (int c = 0; c < 2; ++c)
         {
@@ -348,9 +339,9 @@ TEST_P (HostTorture, ModelChangesFromAnotherThreadWhileProcessing)
     const auto x = test_support::sparseTestSignal (wholeBlocks (h.size() + 4 * defaultBlock), 41);
     auto audio = test_support::onEveryChannel (x);
     processInCalls (*instance, audio, { defaultBlock });
-    EXPECT_LT (
-        test_support::relativeError (test_support::channelSamples (audio, 0), expectedFor (x, h)),
-        tolerance);
+    EXPECT_LT (test_support::relativeError (test_support::channelSamples (audio, 0),
+                                            test_support::correctedOutput (x, h)),
+               tolerance);
 }
 
 TEST_P (HostTorture, SixteenInstancesPrepareAndProcessAtOnce)
@@ -391,7 +382,7 @@ TEST_P (HostTorture, SixteenInstancesPrepareAndProcessAtOnce)
     for (auto& thread : threads)
         thread.join();
 
-    const auto expected = expectedFor (x, h);
+    const auto expected = test_support::correctedOutput (x, h);
 
     for (int i = 0; i < instances; ++i)
         EXPECT_LT (

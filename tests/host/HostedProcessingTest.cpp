@@ -18,7 +18,6 @@ using host_test::vst2;
 using host_test::vst3;
 using test_support::blockOf;
 using test_support::irName;
-using test_support::outputGain;
 using test_support::resampledIr;
 using test_support::stateFor;
 
@@ -54,10 +53,7 @@ TEST_P (HostedDeliverable, CorrectsEveryModelCombinationAtEveryRate)
                     auto audio = test_support::onEveryChannel (x);
                     host::processInBlocks (*instance, audio, rate, blockSize);
 
-                    auto expected = test_support::directConvolution (x, h);
-
-                    for (auto& sample : expected)
-                        sample *= outputGain;
+                    const auto expected = test_support::correctedOutput (x, h);
 
                     for (int c = 0; c < 2; ++c)
                         ASSERT_LT (

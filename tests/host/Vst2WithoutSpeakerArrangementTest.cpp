@@ -18,7 +18,6 @@
 
 namespace
 {
-using test_support::outputGain;
 
 constexpr int hostVst2Version = 2400;
 
@@ -156,15 +155,10 @@ protected:
     expectCorrected (const Channels& output, const Channels& input, const std::vector<float>& h)
     {
         for (std::size_t c = 0; c < 2; ++c)
-        {
-            auto expected = test_support::directConvolution (input[c], h);
-
-            for (auto& sample : expected)
-                sample *= outputGain;
-
-            EXPECT_LT (test_support::relativeError (output[c], expected), 1.0e-4)
+            EXPECT_LT (test_support::relativeError (output[c],
+                                                    test_support::correctedOutput (input[c], h)),
+                       1.0e-4)
                 << "channel " << c;
-        }
     }
 
     BareVst2Host host{ host_test::vst2.path };

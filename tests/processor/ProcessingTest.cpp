@@ -124,10 +124,7 @@ TEST_P (ProcessedOutput, IsTheGainTimesTheConvolutionWithTheResampledIr)
     const auto blocks = (h.size() + 4000) / (std::size_t) blockSize + 1;
     const auto input = test_support::sparseTestSignal (blocks * (std::size_t) blockSize, 7);
     const auto output = run (input, blockSize);
-    auto expected = test_support::directConvolution (input, h);
-
-    for (auto& sample : expected)
-        sample *= outputGain;
+    const auto expected = test_support::correctedOutput (input, h);
 
     for (int c = 0; c < 2; ++c)
         EXPECT_LT (test_support::relativeError (test_support::channelSamples (output, c), expected),

@@ -1,5 +1,6 @@
 #include "EmbeddedImpulseResponses.h"
 
+#include "ConvolutionReference.h"
 #include "TestSignals.h"
 
 #include "engine/Impulse_response_resampler.h"
@@ -39,6 +40,16 @@ std::vector<float> decodeEmbeddedWav (const char* data, int size)
     }
 
     return samples;
+}
+
+std::vector<double> correctedOutput (const std::vector<float>& x, const std::vector<float>& h)
+{
+    auto y = directConvolution (x, h);
+
+    for (auto& sample : y)
+        sample *= outputGain;
+
+    return y;
 }
 
 std::vector<float> resampledIr (const std::string& name, double rate)

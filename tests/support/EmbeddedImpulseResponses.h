@@ -10,6 +10,10 @@ namespace test_support
 /** The plug-in's fixed output level of -9 dB, written out so that a changed level is caught. */
 constexpr float outputGain = 0.3548134f;
 
+/** What the plug-in makes of `x` with processing on: its direct convolution with `h` (in double
+    precision) at the output level. */
+std::vector<double> correctedOutput (const std::vector<float>& x, const std::vector<float>& h);
+
 /** The resource name of the embedded impulse response of a model combination. */
 std::string irName (SpeakerModel speaker, BassModel bass, PhaseModel phase);
 
