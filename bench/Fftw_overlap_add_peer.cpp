@@ -2,6 +2,7 @@
 // frequency-domain delay line of input spectra, one forward and one inverse transform per call.
 
 #include "bench/Bench_peer.h"
+#include "engine/Ipp_dft.h"
 
 #include <fftw3.h>
 
@@ -69,13 +70,11 @@ add_partition_products_avx2_fma (const std::vector<Spectrum>& history,
     add_partition_products (history, newest, partitions, sum);
 }
 
-// The same choice, by the same test, as our FFT layer makes for its kernels, so that on a
+// The same choice, by the same check, as our FFT layer makes for its kernels, so that on a
 // machine where ours runs AVX2 and FMA code the textbook loop is compiled for them too.
 Add_partition_products choose_add_partition_products()
 {
-    __builtin_cpu_init();
-
-    if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+    if (kestrix::runs_avx2_fma_kernels())
         return add_partition_products_avx2_fma;
 
     return add_partition_products_generic;

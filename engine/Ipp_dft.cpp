@@ -17,6 +17,16 @@
 #include <utility>
 #include <vector>
 
+bool kestrix::runs_avx2_fma_kernels()
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+#else
+    return false;
+#endif
+}
+
 struct IppsDFTSpec_R_32f
 {
     int length;
@@ -124,17 +134,10 @@ merge_bins_avx2_fma (const Ipp32fc* x, Ipp32fc* z, const Ipp32fc* w, int half, f
     merge_bins (x, z, w, half, scale);
 }
 
-/** Whether the processor runs the kernels compiled for AVX2 and FMA. */
-bool has_avx2_and_fma()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-}
-
 // Without the wide vectors the extra pass costs what it saves, and FFTW's real transforms run.
 Half_length_kernels choose_half_length_kernels()
 {
-    if (has_avx2_and_fma())
+    if (kestrix::runs_avx2_fma_kernels())
         return { split_bins_avx2_fma, merge_bins_avx2_fma };
 
     return {};
@@ -474,7 +477,7 @@ add_product_avx2_fma (const float* a, const float* b, float* acc, int length)
 // ifunc, so that no resolver runs before the sanitizers' run-time is up.
 Add_product_kernel choose_add_product_kernel()
 {
-    if (has_avx2_and_fma())
+    if (kestrix::runs_avx2_fma_kernels())
         return add_product_avx2_fma;
 
     return add_product_portable;

@@ -100,3 +100,11 @@ IppStatus ippsAddProduct_32fc (const Ipp32fc* source1,
                                const Ipp32fc* source2,
                                Ipp32fc* destination,
                                int length);
+
+namespace kestrix
+{
+/** Whether the two routes above that have vector kernels run those compiled for AVX2 and FMA on
+    this processor: the one check behind both, and behind any code that is to be compiled as
+    this layer runs (the benchmark's peers). */
+bool runs_avx2_fma_kernels();
+} // namespace kestrix
